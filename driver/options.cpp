@@ -1,0 +1,129 @@
+#include "driver/options.h"
+
+#include <cstdio>
+#include <cstring>
+
+Options options;
+
+// One row per option. A value option's value follows `prefix` in the same
+// argument, or is the next argument. A switch must be exactly `prefix`.
+struct OptionRow {
+	const char *prefix;
+	int isSwitch;
+	const char **value;
+	unsigned char *flag;
+};
+
+static const OptionRow optionTable[] = {
+	/* prefix      switch  value                        flag */
+	{ "-ac",       0,      &options.amberZoneColor,     nullptr },
+	{ "-bc",       0,      &options.borderColor,        nullptr },
+	{ "-bg",       0,      &options.backgroundColor,    nullptr },
+	{ "-bw",       1,      nullptr,                     &options.blackAndWhite },
+	{ "-display",  0,      &options.displayName,        nullptr },
+	{ "-fb",       0,      &options.boldFont,           nullptr },
+	{ "-fg",       0,      &options.foregroundColor,    nullptr },
+	{ "-fn",       0,      &options.normalFont,         nullptr },
+	{ "-fs",       0,      &options.smallFont,          nullptr },
+	{ "-hc",       0,      &options.hexColor,           nullptr },
+	{ "-ic",       0,      &options.iconColor,          nullptr },
+	{ "-p",        1,      nullptr,                     &options.printOnly },
+	{ "-rc",       0,      &options.redZoneColor,       nullptr },
+	{ "-xc",       0,      &options.xboatColor,         nullptr },
+};
+
+static const char *const usagePieces[] = {
+	"\t[-bw] [-fs small_font] [-bg color] [-fg color] [-xc color]\n",
+	"\t[-bc color] [-rc color] [-ac color] [-hc color]\n",
+	"\t[-ic color] subsector_file\n",
+	"\n\t-display X_display\tspecifies an alternate display\n",
+	"\t-fn normal_font\t\tspecifies the font for most info\n",
+	"\t-fb bold_font\t\tspecifies the font for starport/high pop\n",
+	"\t-fs small_font\t\tspecifies the font for the UPP\n",
+	"\t-p\t\t\tindicates that a print file should be generated\n",
+	"\t-bw\t\t\tindicates that black & white should be used\n",
+	"\t-fg color\t\tspecifies the foreground color\n",
+	"\t-bg color\t\tspecifies the background color\n",
+	"\t-xc color\t\tspecifies the xboat route color\n",
+	"\t-bc color\t\tspecifies the sector border color\n",
+	"\t-rc color\t\tspecifies the color for red zones\n",
+	"\t-ac color\t\tspecifies the color of amber zones\n",
+	"\t-hc color\t\tspecifies the color for the hexes\n",
+	"\t-ic color\t\tspecifies the color for icons\n",
+	"\n\tsubsector_file\t\tspecifies the subsector data file\n",
+	"\t\t(\"-\" for standard input)\n",
+};
+
+static const OptionRow *findOption(const char *arg)
+{
+	for (const OptionRow &row : optionTable) {
+		size_t length = strlen(row.prefix);
+		if (strncmp(arg, row.prefix, length) != 0)
+			continue;
+		if (!row.isSwitch || arg[length] == '\0')
+			return &row;
+	}
+	return nullptr;
+}
+
+// Takes the option at argv[*index]; a detached value consumes the next one.
+static int takeOption(int argc, char **argv, int *index)
+{
+	const char *arg = argv[*index];
+	const OptionRow *row = findOption(arg);
+	if (!row) {
+		fprintf(stderr, "%s: Unrecognized flag '%s'\n", options.programName, arg);
+		return 0;
+	}
+	if (row->isSwitch) {
+		*row->flag = 1;
+		return 1;
+	}
+	const char *attached = arg + strlen(row->prefix);
+	if (*attached) {
+		*row->value = attached;
+		return 1;
+	}
+	if (*index + 1 >= argc) {
+		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n",
+		        options.programName, arg);
+		return 0;
+	}
+	*row->value = argv[++*index];
+	return 1;
+}
+
+static int takeDataPath(const char *arg)
+{
+	if (options.dataPath) {
+		fprintf(stderr, "%s: No support for multiple data files (%s and %s)\n",
+		        options.programName, options.dataPath, arg);
+		return 0;
+	}
+	options.dataPath = arg;
+	return 1;
+}
+
+int parseCommandLine(int argc, char **argv)
+{
+	options = Options();
+	options.programName = argv[0];
+	if (argc <= 1)
+		return 0;
+	for (int i = 1; i < argc; i++) {
+		const char *arg = argv[i];
+		int taken = (arg[0] != '-' || arg[1] == '\0') ? takeDataPath(arg)
+		                                              : takeOption(argc, argv, &i);
+		if (!taken)
+			return 0;
+	}
+	return options.dataPath != nullptr;
+}
+
+void printUsage(void)
+{
+	fprintf(stderr, "Usage: %s [-p] [-display X_display] [-fn normal_font] [-fb bold_font]\n",
+	        options.programName);
+	for (const char *piece : usagePieces)
+		fputs(piece, stderr);
+}

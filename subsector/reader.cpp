@@ -1,0 +1,202 @@
+// The subsector data file: fixed columns, one record per line, the first
+// character telling the kind of line.
+#include "subsector/subsector.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "display/hexgeometry.h"
+#include "driver/options.h"
+
+enum { lineCapacity = 80, tradePlaces = 5 };
+
+// One table's limit and whether its overflow was reported yet.
+struct TableLimit {
+	const char *what;
+	int capacity;
+	int warned;
+};
+
+static TableLimit worldLimit = { "worlds", maxWorlds, 0 };
+static TableLimit routeLimit = { "routes", maxRoutes, 0 };
+static TableLimit borderLimit = { "border sides", maxBorders, 0 };
+
+// The line as read (at most 80 characters, line end included when it fits)
+// and its content padded with blanks, so that every column can be read.
+static char record[lineCapacity + 1];
+static char columns[lineCapacity + 1];
+
+static int fieldNumber(int column, int width)
+{
+	char field[lineCapacity + 1];
+	memcpy(field, columns + column, width);
+	field[width] = '\0';
+	return atoi(field);
+}
+
+static void copyField(char *text, int column, int width)
+{
+	memcpy(text, columns + column, width);
+	text[width] = '\0';
+}
+
+static int columnIndex(int column) { return (fieldNumber(column, 2) - 1) % gridColumns; }
+static int rowIndex(int column) { return (fieldNumber(column, 2) - 1) % gridRows; }
+
+static int hasRoom(TableLimit *limit, int count)
+{
+	if (count < limit->capacity)
+		return 1;
+	if (!limit->warned)
+		fprintf(stderr, "%s: %s holds more than %d %s; the rest are ignored\n",
+		        options.programName, options.dataPath, limit->capacity, limit->what);
+	limit->warned = 1;
+	return 0;
+}
+
+static void takeName(char *name)
+{
+	copyField(name, 0, 13);
+	for (int n = 13; n > 0 && name[n - 1] == ' '; n--)
+		name[n - 1] = '\0';
+}
+
+static void takeTradeCodes(char *codes)
+{
+	int n = 0;
+	for (int place = 0; place < tradePlaces; place++) {
+		const char *code = columns + 32 + 3 * place;
+		if (code[0] == ' ')
+			break;
+		codes[n++] = code[0];
+		codes[n++] = code[1];
+	}
+	codes[n] = '\0';
+}
+
+static void takeWorld(void)
+{
+	if (!hasRoom(&worldLimit, subsector.worldCount))
+		return;
+	World *world = &subsector.worlds[subsector.worldCount++];
+	takeName(world->name);
+	copyField(world->hexText, 14, 4);
+	world->column = columnIndex(14);
+	world->row = rowIndex(16);
+	copyField(world->starport, 19, 1);
+	copyField(world->uwp, 20, 8);
+	copyField(world->base, 30, 1);
+	takeTradeCodes(world->tradeCodes);
+	copyField(world->zone, 48, 1);
+	world->gasGiants = fieldNumber(53, 1);
+	copyField(world->allegiance, 55, 2);
+	world->kind = columns[22] == '0' ? Desert : Garden;
+	if (columns[20] == '0')
+		world->kind = Asteroid;
+}
+
+// Only the sign of a direction counts: it moves the hex one subsector over.
+static int shifted(int index, int direction, int span)
+{
+	return index + (direction < 0 ? -span : direction > 0 ? span : 0);
+}
+
+static void takeRoute(void)
+{
+	if (!hasRoom(&routeLimit, subsector.routeCount))
+		return;
+	Route *route = &subsector.routes[subsector.routeCount++];
+	route->fromColumn = columnIndex(1);
+	route->fromRow = rowIndex(3);
+	route->toColumn = shifted(columnIndex(6), fieldNumber(11, 2), gridColumns);
+	route->toRow = shifted(rowIndex(8), fieldNumber(13, 2), gridRows);
+}
+
+// A side outside the grid has no segment and is skipped.
+static void takeBorder(void)
+{
+	int column = columnIndex(1), row = rowIndex(3), side = fieldNumber(6, 1);
+	if (column < 0 || row < 0 || side < 0 || side >= hexSides)
+		return;
+	if (!hasRoom(&borderLimit, subsector.fileBorderCount))
+		return;
+	subsector.fileBorders[subsector.fileBorderCount++] = sideSegment(column, row, side);
+}
+
+static void takeTitle(void)
+{
+	strncpy(subsector.title, record + 1, titleCapacity);
+	subsector.title[titleCapacity] = '\0';
+}
+
+// Reads one line; its first 80 characters make the record, the rest is
+// dropped. Returns 0 at end of input.
+static int readRecord(FILE *input)
+{
+	int c, n = 0, seen = 0;
+	while ((c = getc(input)) != EOF) {
+		seen = 1;
+		if (n < lineCapacity)
+			record[n++] = c;
+		if (c == '\n')
+			break;
+	}
+	record[n] = '\0';
+	if (ferror(input)) {
+		fprintf(stderr, "%s: Cannot read %s\n", options.programName, options.dataPath);
+		exit(1);
+	}
+	return seen;
+}
+
+// Strips the line end ("\n" or "\r\n"), pads with blanks, and tells whether
+// anything but white space is left.
+static int padColumns(void)
+{
+	int n = strcspn(record, "\n");
+	if (n > 0 && record[n - 1] == '\r')
+		n--;
+	memcpy(columns, record, n);
+	memset(columns + n, ' ', lineCapacity - n);
+	columns[lineCapacity] = '\0';
+	return n > (int)strspn(record, " \t\r");
+}
+
+static void takeLine(void)
+{
+	switch (record[0]) {
+	case '#': break;
+	case '@': takeTitle(); break;
+	case '^': takeBorder(); break;
+	case '$': takeRoute(); break;
+	default: takeWorld(); break;
+	}
+}
+
+static FILE *openInput(void)
+{
+	if (strcmp(options.dataPath, "-") == 0) {
+		options.dataPath = "stdin";
+		return stdin;
+	}
+	FILE *input = fopen(options.dataPath, "r");
+	if (!input) {
+		fprintf(stderr, "%s: Cannot open %s for input\n", options.programName, options.dataPath);
+		exit(1);
+	}
+	return input;
+}
+
+void readSubsector(void)
+{
+	FILE *input = openInput();
+	worldLimit.warned = routeLimit.warned = borderLimit.warned = 0;
+	subsector.worldCount = subsector.routeCount = 0;
+	subsector.fileBorderCount = subsector.markedBorderCount = 0;
+	while (readRecord(input))
+		if (padColumns())
+			takeLine();
+	fclose(input);
+}

@@ -1,0 +1,3 @@
+#include "subsector/subsector.h"
+
+Subsector subsector;

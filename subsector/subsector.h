@@ -1,0 +1,59 @@
+// The one subsector of a run: what the data file holds and the borders the
+// user marks. Plain fixed records; every text has room for its terminator.
+#ifndef HXM_SUBSECTOR_H
+#define HXM_SUBSECTOR_H
+
+#include <cstdint>
+
+enum { maxWorlds = 80, maxRoutes = 80, maxBorders = 160, titleCapacity = 79 };
+
+enum WorldKind { Desert = 0, Asteroid = 1, Garden = 2 };
+
+struct World {
+	int16_t column;
+	int16_t row;
+	int32_t kind;
+	int32_t gasGiants;
+	char starport[1 + 1];
+	char base[1 + 1];
+	char zone[1 + 1];
+	char hexText[4 + 1];
+	char name[13 + 1];
+	char uwp[8 + 1];
+	char tradeCodes[10 + 1];
+	char allegiance[2 + 1];
+};
+
+struct Route {
+	int16_t fromColumn;
+	int16_t fromRow;
+	int16_t toColumn;
+	int16_t toRow;
+};
+
+// Same layout as the X segment record, so a table goes to the server as is.
+struct BorderSegment {
+	int16_t x1;
+	int16_t y1;
+	int16_t x2;
+	int16_t y2;
+};
+
+struct Subsector {
+	char title[titleCapacity + 1];
+	World worlds[maxWorlds];
+	int32_t worldCount;
+	Route routes[maxRoutes];
+	int32_t routeCount;
+	BorderSegment fileBorders[maxBorders];
+	int32_t fileBorderCount;
+	BorderSegment markedBorders[maxBorders];
+	int32_t markedBorderCount;
+	int32_t clearMark;
+};
+
+extern Subsector subsector;
+
+void readSubsector(void);
+
+#endif
