@@ -1,0 +1,216 @@
+#include "display/resources.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "driver/options.h"
+#include "driver/xstate.h"
+
+FontSet fontSet;
+unsigned long palette[paletteSlots];
+unsigned long blackPixel, whitePixel;
+GC mainGC, eraseGC, inverseGC, rubberGC;
+IconSet iconSet;
+
+struct FontRow {
+	XFontStruct **font;
+	const char **option;
+	const char *defaultName;
+	const char *hint;
+};
+
+static const FontRow fontTable[] = {
+	{ &fontSet.normal, &options.normalFont, "8x13",     "\tTry specifying a font for me to use with -fn\n" },
+	{ &fontSet.bold,   &options.boldFont,   "8x13bold", "\tTry specifying a font for me to use with -fb\n" },
+	{ &fontSet.small,  &options.smallFont,  "6x10",     "\tTry specifying a font for me to use with -fs\n" },
+};
+
+// Slots after the background, in the order they are allocated.
+struct ColorRow {
+	PaletteSlot slot;
+	const char **option;
+	const char *defaultName;
+};
+
+static const ColorRow colorTable[] = {
+	{ foreground, &options.foregroundColor, nullptr },
+	{ hex,        &options.hexColor,        nullptr },
+	{ icon,       &options.iconColor,       "blue" },
+	{ border,     &options.borderColor,     "LightSlateGrey" },
+	{ xboat,      &options.xboatColor,      "MidnightBlue" },
+	{ redZone,    &options.redZoneColor,    "red" },
+	{ amberZone,  &options.amberZoneColor,  "LightGoldenrod" },
+};
+
+// X bitmap order: two bytes a row, least significant bit leftmost.
+struct IconBitmap {
+	int size;
+	unsigned char bits[32];
+};
+
+static const unsigned char checkerBits[32] = {
+	0x55, 0x55, 0xaa, 0xaa, 0x55, 0x55, 0xaa, 0xaa, 0x55, 0x55, 0xaa, 0xaa,
+	0x55, 0x55, 0xaa, 0xaa, 0x55, 0x55, 0xaa, 0xaa, 0x55, 0x55, 0xaa, 0xaa,
+	0x55, 0x55, 0xaa, 0xaa, 0x55, 0x55, 0xaa, 0xaa,
+};
+
+static const IconBitmap iconBitmaps[iconCount] = {
+	/* filledStar */ { 12, { 0x00, 0x00, 0x60, 0x00, 0x60, 0x00, 0xf0, 0x00, 0xfe, 0x07, 0xfc, 0x03,
+	                         0xf8, 0x01, 0xf0, 0x00, 0xf8, 0x01, 0xf8, 0x01, 0x0c, 0x03, 0x00, 0x00 } },
+	/* outlineStar */ { 12, { 0x00, 0x00, 0x60, 0x00, 0x60, 0x00, 0x90, 0x00, 0x9e, 0x07, 0x04, 0x02,
+	                          0x08, 0x01, 0x90, 0x00, 0x08, 0x01, 0xf8, 0x01, 0x0c, 0x03, 0x00, 0x00 } },
+	/* filledTriangle */ { 12, { 0x00, 0x00, 0x60, 0x00, 0x60, 0x00, 0xf0, 0x00, 0xf0, 0x00, 0xf8, 0x01,
+	                             0xf8, 0x01, 0xfc, 0x03, 0xfc, 0x03, 0xfe, 0x07, 0xfe, 0x07, 0x00, 0x00 } },
+	/* outlineTriangle */ { 12, { 0x00, 0x00, 0x60, 0x00, 0x60, 0x00, 0x90, 0x00, 0x90, 0x00, 0x08, 0x01,
+	                              0x08, 0x01, 0x04, 0x02, 0x04, 0x02, 0x02, 0x04, 0xfe, 0x07, 0x00, 0x00 } },
+	/* filledSquare */ { 12, { 0x00, 0x00, 0xfe, 0x07, 0xfe, 0x07, 0xfe, 0x07, 0xfe, 0x07, 0xfe, 0x07,
+	                           0xfe, 0x07, 0xfe, 0x07, 0xfe, 0x07, 0xfe, 0x07, 0xfe, 0x07, 0x00, 0x00 } },
+	/* outlineDiamond */ { 16, { 0x80, 0x01, 0x80, 0x01, 0xc0, 0x03, 0x60, 0x06, 0x60, 0x06, 0x30, 0x0c,
+	                             0x30, 0x0c, 0x18, 0x18, 0x18, 0x18, 0x30, 0x0c, 0x30, 0x0c, 0x60, 0x06,
+	                             0x60, 0x06, 0xc0, 0x03, 0x80, 0x01, 0x80, 0x01 } },
+	/* twinStars */ { 16, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 0x08,
+	                        0x1c, 0x1c, 0x7f, 0x7f, 0x3e, 0x3e, 0x1c, 0x1c, 0x36, 0x36, 0x00, 0x00,
+	                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 } },
+	/* twinDiscs */ { 16, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x38, 0x1c,
+	                        0x7c, 0x3e, 0x7c, 0x3e, 0x7c, 0x3e, 0x38, 0x1c, 0x00, 0x00, 0x00, 0x00,
+	                        0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00 } },
+	/* forkedMark */ { 16, { 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x30, 0x18, 0x70, 0x1c, 0xe0, 0x0e,
+	                         0x80, 0x03, 0xe0, 0x0f, 0xe0, 0x0f, 0x80, 0x03, 0xe0, 0x0f, 0xe0, 0x0f,
+	                         0x80, 0x03, 0x80, 0x03, 0x00, 0x00, 0x00, 0x00 } },
+	/* filledDiamond */ { 16, { 0x80, 0x01, 0x80, 0x01, 0xc0, 0x03, 0xe0, 0x07, 0xe0, 0x07, 0xf0, 0x0f,
+	                            0xf0, 0x0f, 0xf8, 0x1f, 0xf8, 0x1f, 0xf0, 0x0f, 0xf0, 0x0f, 0xe0, 0x07,
+	                            0xe0, 0x07, 0xc0, 0x03, 0x80, 0x01, 0x80, 0x01 } },
+};
+
+void loadFonts(void)
+{
+	for (const FontRow &row : fontTable) {
+		const char *name = *row.option ? *row.option : row.defaultName;
+		*row.font = XLoadQueryFont(display, name);
+		if (*row.font)
+			continue;
+		fprintf(stderr, "%s: Cannot open font \"%s\"\n", options.programName, name);
+		if (!*row.option)
+			fputs(row.hint, stderr);
+		exit(1);
+	}
+}
+
+static Colormap defaultColormap(void)
+{
+	return DefaultColormap(display, DefaultScreen(display));
+}
+
+static void setUpBackground(void)
+{
+	const char *name = options.backgroundColor;
+	palette[background] = whitePixel;
+	if (!name)
+		return;
+	XColor color;
+	if (!XParseColor(display, defaultColormap(), name, &color))
+		fprintf(stderr, "%s: %s - no such color in database\n", options.programName, name);
+	else if (!XAllocColor(display, defaultColormap(), &color))
+		fprintf(stderr, "%s: all colorcells allocated!\n", options.programName);
+	else {
+		palette[background] = color.pixel;
+		return;
+	}
+	fputs("\tusing default value\n", stderr);
+}
+
+static void allocateNamedColor(int slot, const char *name)
+{
+	palette[slot] = blackPixel;
+	if (!name)
+		return;
+	XColor color;
+	if (!XParseColor(display, defaultColormap(), name, &color))
+		fprintf(stderr, "%s: %s - not in color database", options.programName, name);
+	else if (!XAllocColor(display, defaultColormap(), &color))
+		fprintf(stderr, "%s: all colorcells allocated", options.programName);
+	else {
+		palette[slot] = color.pixel;
+		return;
+	}
+	fputs("...using black instead\n", stderr);
+}
+
+// Grey-scale visuals take the monochrome rule too: without colours there is
+// nothing better to draw with than black on white.
+void setUpPalette(void)
+{
+	int screen = DefaultScreen(display);
+	Visual *visual = DefaultVisual(display, screen);
+	blackPixel = BlackPixel(display, screen);
+	whitePixel = WhitePixel(display, screen);
+	if (screenDepth == 1 || options.blackAndWhite || visual->c_class <= GrayScale) {
+		palette[background] = whitePixel;
+		for (const ColorRow &row : colorTable)
+			palette[row.slot] = blackPixel;
+		return;
+	}
+	setUpBackground();
+	for (const ColorRow &row : colorTable)
+		allocateNamedColor(row.slot, *row.option ? *row.option : row.defaultName);
+}
+
+void createGraphicsContexts(Window window)
+{
+	mainGC = XCreateGC(display, window, 0, nullptr);
+	eraseGC = XCreateGC(display, window, 0, nullptr);
+	inverseGC = XCreateGC(display, window, 0, nullptr);
+	rubberGC = XCreateGC(display, window, 0, nullptr);
+	XSetFont(display, mainGC, fontSet.normal->fid);
+	XSetFont(display, eraseGC, fontSet.normal->fid);
+	XSetFont(display, inverseGC, fontSet.normal->fid);
+	XSetForeground(display, mainGC, palette[foreground]);
+	XSetBackground(display, mainGC, palette[background]);
+	XSetForeground(display, eraseGC, palette[background]);
+	XSetBackground(display, eraseGC, palette[foreground]);
+	XSetForeground(display, rubberGC, palette[foreground]);
+	XSetBackground(display, rubberGC, palette[background]);
+	XSetForeground(display, inverseGC, palette[background]);
+	XSetBackground(display, inverseGC, palette[foreground]);
+	XSetFunction(display, rubberGC, GXinvert);
+	XSetLineAttributes(display, rubberGC, 1, LineSolid, CapButt, JoinMiter);
+	XSetPlaneMask(display, rubberGC, 1);
+}
+
+static Pixmap makePixmap(Window window, const unsigned char *bits, int size,
+                         unsigned long ones, unsigned long zeros)
+{
+	return XCreatePixmapFromBitmapData(display, window, (char *)bits, size, size,
+	                                   ones, zeros, screenDepth);
+}
+
+void createIcons(Window window)
+{
+	iconSet.checkerTile = makePixmap(window, checkerBits, 16, palette[background], palette[foreground]);
+	XSetTile(display, mainGC, iconSet.checkerTile);
+	XSetTile(display, eraseGC, iconSet.checkerTile);
+	for (int i = 0; i < iconCount; i++) {
+		iconSet.sizes[i] = iconBitmaps[i].size;
+		iconSet.icons[i] = makePixmap(window, iconBitmaps[i].bits, iconBitmaps[i].size,
+		                              palette[icon], palette[background]);
+	}
+}
+
+// Figures in a colour that fell to black are tiled, so they still stand out.
+int setFillForColor(unsigned long pixel)
+{
+	int tiled = pixel == blackPixel;
+	XSetFillStyle(display, mainGC, tiled ? FillTiled : FillSolid);
+	return tiled;
+}
+
+void endFillForColor(int tiled)
+{
+	if (tiled)
+		XSetFillStyle(display, mainGC, FillSolid);
+}
+
+void setLineAttributes(int width, int capStyle)
+{
+	XSetLineAttributes(display, mainGC, width, LineSolid, capStyle, JoinMiter);
+}

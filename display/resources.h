@@ -1,0 +1,41 @@
+// What the program draws with: fonts, palette, graphics contexts, the
+// checker tile and the base icons. All made once at start-up.
+#ifndef HXM_RESOURCES_H
+#define HXM_RESOURCES_H
+
+#include <X11/Xlib.h>
+
+struct FontSet {
+	XFontStruct *normal;
+	XFontStruct *bold;
+	XFontStruct *small;
+};
+
+enum PaletteSlot { background, foreground, hex, border, xboat, redZone, amberZone, icon, paletteSlots };
+
+enum IconId {
+	filledStar, outlineStar, filledTriangle, outlineTriangle, filledSquare,
+	outlineDiamond, twinStars, twinDiscs, forkedMark, filledDiamond, iconCount
+};
+
+struct IconSet {
+	Pixmap checkerTile;
+	Pixmap icons[iconCount];
+	int sizes[iconCount];
+};
+
+extern FontSet fontSet;
+extern unsigned long palette[paletteSlots];
+extern unsigned long blackPixel, whitePixel;
+extern GC mainGC, eraseGC, inverseGC, rubberGC;
+extern IconSet iconSet;
+
+void loadFonts(void);
+void setUpPalette(void);
+void createGraphicsContexts(Window window);
+void createIcons(Window window);
+int setFillForColor(unsigned long pixel);
+void endFillForColor(int tiled);
+void setLineAttributes(int width, int capStyle);
+
+#endif

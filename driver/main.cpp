@@ -1,0 +1,138 @@
+// hxm: shows one subsector of a star map in an X window, or writes it to an
+// X Window Dump file without showing anything (-p).
+#include <cstdio>
+#include <cstdlib>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "display/renderer.h"
+#include "display/resources.h"
+#include "driver/options.h"
+#include "driver/xstate.h"
+#include "dump/xwd.h"
+#include "interaction/panel.h"
+#include "subsector/subsector.h"
+
+static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
+
+static void openDisplay(void)
+{
+	display = XOpenDisplay(options.displayName);
+	if (!display) {
+		fprintf(stderr, "%s: Cannot open display \"%s\"\n", options.programName,
+		        XDisplayName(options.displayName));
+		exit(1);
+	}
+	screenDepth = XDefaultDepth(display, DefaultScreen(display));
+}
+
+static void createMapWindow(int argc, char **argv)
+{
+	Window root = RootWindow(display, DefaultScreen(display));
+	mapWindow = XCreateSimpleWindow(display, root, 10, 10, mapWidth, mapHeight, 1,
+	                                palette[foreground], palette[background]);
+	XSizeHints hints = {};
+	hints.flags = PPosition | PSize;
+	hints.x = 10;
+	hints.y = 10;
+	hints.width = mapWidth;
+	hints.height = mapHeight;
+	XSetStandardProperties(display, mapWindow, "SUB-SECTOR", "SUB-SECTOR", None, argv, argc, &hints);
+}
+
+static void startUp(int argc, char **argv)
+{
+	if (!parseCommandLine(argc, argv)) {
+		printUsage();
+		exit(1);
+	}
+	readSubsector();
+	openDisplay();
+	loadFonts();
+	setUpPalette();
+	createMapWindow(argc, argv);
+	createControlPanel(argc, argv);
+	createGraphicsContexts(mapWindow);
+	createIcons(mapWindow);
+}
+
+static void showWindows(void)
+{
+	XSelectInput(display, mapWindow, mapEventMask);
+	for (Window button : buttonWindows)
+		XSelectInput(display, button, ButtonPressMask | ExposureMask);
+	XMapWindow(display, mapWindow);
+	XMapSubwindows(display, panelWindow);
+	XMapWindow(display, panelWindow);
+}
+
+static int buttonIndex(Window window)
+{
+	for (int i = 0; i < buttonCount; i++)
+		if (buttonWindows[i] == window)
+			return i;
+	return -1;
+}
+
+static int isQuitKey(XKeyEvent *key)
+{
+	char text[10];
+	int length = XLookupString(key, text, sizeof text, nullptr, nullptr);
+	return length == 1 && text[0] == 'q';
+}
+
+static void exposeWindow(const XExposeEvent &expose)
+{
+	if (expose.count != 0)
+		return;
+	if (expose.window == mapWindow)
+		drawMap(mapWindow);
+	else if (buttonIndex(expose.window) >= 0)
+		redrawPanel();
+}
+
+// Handles currentEvent; returns non-zero when the program is to stop.
+static int handleEvent(void)
+{
+	switch (currentEvent.type) {
+	case ButtonPress: {
+		int index = buttonIndex(currentEvent.xbutton.window);
+		return index >= 0 && pressPanelButton(index);
+	}
+	case KeyPress:
+		return isQuitKey(&currentEvent.xkey);
+	case Expose:
+		exposeWindow(currentEvent.xexpose);
+		break;
+	case MappingNotify:
+		XRefreshKeyboardMapping(&currentEvent.xmapping);
+		break;
+	}
+	return 0;
+}
+
+static void runEventLoop(void)
+{
+	do
+		XNextEvent(display, &currentEvent);
+	while (!handleEvent());
+}
+
+static void shutDown(int status)
+{
+	XDestroyWindow(display, mapWindow);
+	XDestroyWindow(display, panelWindow);
+	XCloseDisplay(display);
+	exit(status);
+}
+
+int main(int argc, char **argv)
+{
+	startUp(argc, argv);
+	if (options.printOnly)
+		shutDown(writeMapDump() ? 0 : 1);
+	showWindows();
+	runEventLoop();
+	shutDown(0);
+}

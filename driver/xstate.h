@@ -1,0 +1,17 @@
+// The program-wide X state: one connection, its default screen, the windows
+// and the one event record that every loop reads into.
+#ifndef HXM_XSTATE_H
+#define HXM_XSTATE_H
+
+#include <X11/Xlib.h>
+
+enum { buttonCount = 7, mapWidth = 770, mapHeight = 1086 };
+
+extern Display *display;
+extern int screenDepth;
+extern Window mapWindow;
+extern Window panelWindow;
+extern Window buttonWindows[buttonCount];
+extern XEvent currentEvent;
+
+#endif

@@ -1,0 +1,6 @@
+#ifndef HXM_XWD_H
+#define HXM_XWD_H
+
+int writeMapDump(void);
+
+#endif

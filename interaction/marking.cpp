@@ -1,0 +1,72 @@
+// Border marking: a modal loop of its own that chains snapped segments on the
+// map window until pointer button 3. Every other event is dropped.
+#include "interaction/marking.h"
+
+#include "display/hexgeometry.h"
+#include "display/resources.h"
+#include "driver/xstate.h"
+#include "interaction/panel.h"
+#include "subsector/subsector.h"
+
+struct MarkingState {
+	int started;
+	int finished;
+	int firstMotion;
+	HexPoint startPoint;
+	HexPoint endPoint;
+};
+
+static void drawLine(GC gc, HexPoint from, HexPoint to)
+{
+	XDrawLine(display, mapWindow, gc, from.x, from.y, to.x, to.y);
+}
+
+// A full table takes no more segments; button 3 still ends the mode.
+static void pressPoint(MarkingState *state, const XButtonEvent &press)
+{
+	if (state->started && subsector.markedBorderCount < maxBorders) {
+		drawLine(mainGC, state->startPoint, state->endPoint);
+		subsector.markedBorders[subsector.markedBorderCount++] = {
+			state->startPoint.x, state->startPoint.y, state->endPoint.x, state->endPoint.y };
+	}
+	if (state->started && press.button == Button3)
+		state->finished = 1;
+	state->started = 1;
+	state->startPoint = state->endPoint = snapToLattice(press.x, press.y);
+}
+
+// The rubber band is drawn and removed by inverting the lowest plane.
+static void movePointer(MarkingState *state, const XMotionEvent &motion)
+{
+	if (state->started && motion.window == mapWindow) {
+		if (!state->firstMotion)
+			drawLine(rubberGC, state->startPoint, state->endPoint);
+		state->endPoint = snapToLattice(motion.x, motion.y);
+		drawLine(rubberGC, state->startPoint, state->endPoint);
+		state->firstMotion = 0;
+	}
+	XFlush(display);
+}
+
+void markBorders(void)
+{
+	buttonHighlights[markBorderButton] = 1;
+	redrawPanel();
+	subsector.clearMark = subsector.markedBorderCount;
+	XSetForeground(display, mainGC, palette[border]);
+	int tiled = setFillForColor(palette[border]);
+	setLineAttributes(5, CapButt);
+	MarkingState state = { 0, 0, 1, {}, {} };
+	while (!state.finished) {
+		XNextEvent(display, &currentEvent);
+		if (currentEvent.type == ButtonPress && currentEvent.xbutton.window == mapWindow)
+			pressPoint(&state, currentEvent.xbutton);
+		else if (currentEvent.type == MotionNotify)
+			movePointer(&state, currentEvent.xmotion);
+	}
+	setLineAttributes(1, CapButt);
+	endFillForColor(tiled);
+	XSetForeground(display, mainGC, palette[foreground]);
+	buttonHighlights[markBorderButton] = 0;
+	redrawPanel();
+}

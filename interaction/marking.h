@@ -1,0 +1,6 @@
+#ifndef HXM_MARKING_H
+#define HXM_MARKING_H
+
+void markBorders(void);
+
+#endif

@@ -1,0 +1,98 @@
+#include "interaction/panel.h"
+
+#include <cstring>
+
+#include <X11/Xutil.h>
+
+#include "display/renderer.h"
+#include "display/resources.h"
+#include "interaction/marking.h"
+#include "dump/xwd.h"
+#include "subsector/subsector.h"
+
+enum { panelWidth = 110, panelHeight = 180, buttonWidth = 100, buttonHeight = 20, buttonPitch = 25 };
+
+DisplayToggles displayToggles = { 1, 1, 1 };
+
+const char *const buttonLabels[buttonCount] = {
+	"MARK BORDER", "CLEAR BORDER", "PRINT MAP", "ALLEGIANCE", "TRADE CODES", "UWP", "QUIT",
+};
+
+int32_t buttonHighlights[buttonCount] = { 0, 0, 0, 1, 1, 1, 0 };
+
+void createControlPanel(int argc, char **argv)
+{
+	Window root = RootWindow(display, DefaultScreen(display));
+	panelWindow = XCreateSimpleWindow(display, root, 10, 10, panelWidth, panelHeight, 1,
+	                                  palette[foreground], palette[background]);
+	XSizeHints hints = {};
+	hints.flags = PPosition | PSize;
+	hints.x = 10;
+	hints.y = 10;
+	hints.width = panelWidth;
+	hints.height = panelHeight;
+	XSetStandardProperties(display, panelWindow, "PANEL", "PANEL", None, argv, argc, &hints);
+	for (int i = 0; i < buttonCount; i++)
+		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, 5, 5 + buttonPitch * i,
+		                                       buttonWidth, buttonHeight, 1,
+		                                       palette[foreground], palette[background]);
+}
+
+void redrawPanel(void)
+{
+	XFontStruct *font = fontSet.normal;
+	int baseline = font->ascent + (buttonHeight - font->ascent - font->descent) / 2;
+	for (int i = 0; i < buttonCount; i++) {
+		const char *label = buttonLabels[i];
+		int length = strlen(label);
+		int width = XTextWidth(font, label, length);
+		GC gc = buttonHighlights[i] ? inverseGC : mainGC;
+		XSetWindowBackground(display, buttonWindows[i],
+		                     palette[buttonHighlights[i] ? foreground : background]);
+		XClearWindow(display, buttonWindows[i]);
+		XDrawImageString(display, buttonWindows[i], gc, (buttonWidth - width) / 2, baseline,
+		                 label, length);
+	}
+	XFlush(display);
+}
+
+static void renderMapWindow(void)
+{
+	XClearWindow(display, mapWindow);
+	drawMap(mapWindow);
+}
+
+static void clearBorders(void)
+{
+	buttonHighlights[clearBorderButton] = 1;
+	redrawPanel();
+	subsector.markedBorderCount = subsector.clearMark;
+	renderMapWindow();
+	buttonHighlights[clearBorderButton] = 0;
+	redrawPanel();
+}
+
+static void flipToggle(int index, int32_t *toggle)
+{
+	*toggle = 1 - *toggle;
+	buttonHighlights[index] = *toggle;
+	renderMapWindow();
+	redrawPanel();
+}
+
+int pressPanelButton(int index)
+{
+	switch (index) {
+	case markBorderButton: markBorders(); break;
+	case clearBorderButton: clearBorders(); break;
+	case printMapButton: writeMapDump(); break;
+	case allegianceButton: flipToggle(index, &displayToggles.showAllegiance); break;
+	case tradeCodesButton: flipToggle(index, &displayToggles.showTradeCodes); break;
+	case uwpButton: flipToggle(index, &displayToggles.showUwp); break;
+	case quitButton:
+		buttonHighlights[quitButton] = 1;
+		redrawPanel();
+		return 1;
+	}
+	return 0;
+}
