@@ -1,0 +1,155 @@
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+
+namespace {
+
+struct ParseResult {
+	int ok;
+	std::string messages;
+};
+
+// Keeps the argument strings alive: Options refers into them.
+std::vector<std::string> argumentStore;
+std::vector<char *> argumentVector;
+
+ParseResult parse(const std::vector<std::string> &args)
+{
+	argumentStore = { "hxm" };
+	argumentStore.insert(argumentStore.end(), args.begin(), args.end());
+	argumentVector.clear();
+	for (std::string &arg : argumentStore)
+		argumentVector.push_back(&arg[0]);
+	argumentVector.push_back(nullptr);
+	testing::internal::CaptureStderr();
+	int ok = parseCommandLine(argumentStore.size(), argumentVector.data());
+	return { ok, testing::internal::GetCapturedStderr() };
+}
+
+std::string text(const char *field) { return field ? field : "(none)"; }
+
+struct FailureCase {
+	std::vector<std::string> args;
+	std::string message;
+};
+
+TEST(CommandLine, FailuresWriteAtMostOneMessage)
+{
+	const FailureCase cases[] = {
+		{ {}, "" },
+		{ { "-p", "-bw" }, "" },
+		{ { "-dis", "host:0", "map.dat" }, "hxm: Unrecognized flag '-dis'\n" },
+		{ { "-bwx", "map.dat" }, "hxm: Unrecognized flag '-bwx'\n" },
+		{ { "-px", "map.dat" }, "hxm: Unrecognized flag '-px'\n" },
+		{ { "-b", "map.dat" }, "hxm: Unrecognized flag '-b'\n" },
+		{ { "-f", "map.dat" }, "hxm: Unrecognized flag '-f'\n" },
+		{ { "-FG", "map.dat" }, "hxm: Unrecognized flag '-FG'\n" },
+		{ { "--p", "map.dat" }, "hxm: Unrecognized flag '--p'\n" },
+		{ { "-h", "map.dat" }, "hxm: Unrecognized flag '-h'\n" },
+		{ { "-help", "map.dat" }, "hxm: Unrecognized flag '-help'\n" },
+		{ { "-a", "map.dat" }, "hxm: Unrecognized flag '-a'\n" },
+		{ { "-fx", "map.dat" }, "hxm: Unrecognized flag '-fx'\n" },
+		{ { "map.dat", "-fn" }, "hxm: No parameter supplied for argument '-fn'\n" },
+		{ { "map.dat", "-display" }, "hxm: No parameter supplied for argument '-display'\n" },
+		{ { "a.dat", "b.dat" }, "hxm: No support for multiple data files (a.dat and b.dat)\n" },
+		{ { "-", "a.dat" }, "hxm: No support for multiple data files (- and a.dat)\n" },
+		{ { "a.dat", "-x", "b.dat" }, "hxm: Unrecognized flag '-x'\n" },
+	};
+	for (const FailureCase &c : cases) {
+		ParseResult result = parse(c.args);
+		EXPECT_EQ(result.ok, 0) << testing::PrintToString(c.args);
+		EXPECT_EQ(result.messages, c.message) << testing::PrintToString(c.args);
+	}
+}
+
+TEST(CommandLine, ValuesAttachedDetachedAndConsumed)
+{
+	ASSERT_TRUE(parse({ "-fg", "-p", "map.dat" }).ok);
+	EXPECT_EQ(text(options.foregroundColor), "-p");
+	EXPECT_EQ(options.printOnly, 0);
+	EXPECT_EQ(text(options.dataPath), "map.dat");
+
+	ASSERT_TRUE(parse({ "-fgred", "-acyellow", "map.dat" }).ok);
+	EXPECT_EQ(text(options.foregroundColor), "red");
+	EXPECT_EQ(text(options.amberZoneColor), "yellow");
+
+	ASSERT_TRUE(parse({ "-displayhost:0", "map.dat" }).ok);
+	EXPECT_EQ(text(options.displayName), "host:0");
+	ASSERT_TRUE(parse({ "-display", "host:0", "map.dat" }).ok);
+	EXPECT_EQ(text(options.displayName), "host:0");
+
+	ASSERT_TRUE(parse({ "-display", "-", "map.dat" }).ok);
+	EXPECT_EQ(text(options.displayName), "-");
+	EXPECT_EQ(text(options.dataPath), "map.dat");
+
+	ASSERT_TRUE(parse({ "-fn", "a", "-fn", "b", "map.dat" }).ok);
+	EXPECT_EQ(text(options.normalFont), "b");
+}
+
+TEST(CommandLine, EveryOptionSetsItsOwnField)
+{
+	ParseResult result = parse({ "-acA", "-bcB", "-bgC", "-bw", "-displayD", "-fbE", "-fgF",
+	                             "-fnG", "-fsH", "-hcI", "-icJ", "-p", "-rcK", "-xcL", "-bw",
+	                             "map.dat" });
+	ASSERT_TRUE(result.ok);
+	EXPECT_EQ(result.messages, "");
+	const char *const fields[] = {
+		options.amberZoneColor, options.borderColor, options.backgroundColor,
+		options.displayName, options.boldFont, options.foregroundColor, options.normalFont,
+		options.smallFont, options.hexColor, options.iconColor, options.redZoneColor,
+		options.xboatColor,
+	};
+	std::string got;
+	for (const char *field : fields)
+		got += text(field);
+	EXPECT_EQ(got, "ABCDEFGHIJKL");
+	EXPECT_EQ(options.blackAndWhite, 1);
+	EXPECT_EQ(options.printOnly, 1);
+	EXPECT_EQ(text(options.programName), "hxm");
+}
+
+TEST(CommandLine, DataPathForms)
+{
+	ASSERT_TRUE(parse({ "-" }).ok);
+	EXPECT_EQ(text(options.dataPath), "-");
+	ASSERT_TRUE(parse({ "" }).ok);
+	EXPECT_EQ(text(options.dataPath), "");
+
+	// A fresh parse forgets what the previous one set.
+	ASSERT_TRUE(parse({ "map.dat" }).ok);
+	EXPECT_EQ(options.foregroundColor, nullptr);
+	EXPECT_EQ(options.blackAndWhite, 0);
+}
+
+TEST(CommandLine, UsageTextIsExact)
+{
+	parse({});
+	testing::internal::CaptureStderr();
+	printUsage();
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "Usage: hxm [-p] [-display X_display] [-fn normal_font] [-fb bold_font]\n"
+	          "\t[-bw] [-fs small_font] [-bg color] [-fg color] [-xc color]\n"
+	          "\t[-bc color] [-rc color] [-ac color] [-hc color]\n"
+	          "\t[-ic color] subsector_file\n"
+	          "\n\t-display X_display\tspecifies an alternate display\n"
+	          "\t-fn normal_font\t\tspecifies the font for most info\n"
+	          "\t-fb bold_font\t\tspecifies the font for starport/high pop\n"
+	          "\t-fs small_font\t\tspecifies the font for the UPP\n"
+	          "\t-p\t\t\tindicates that a print file should be generated\n"
+	          "\t-bw\t\t\tindicates that black & white should be used\n"
+	          "\t-fg color\t\tspecifies the foreground color\n"
+	          "\t-bg color\t\tspecifies the background color\n"
+	          "\t-xc color\t\tspecifies the xboat route color\n"
+	          "\t-bc color\t\tspecifies the sector border color\n"
+	          "\t-rc color\t\tspecifies the color for red zones\n"
+	          "\t-ac color\t\tspecifies the color of amber zones\n"
+	          "\t-hc color\t\tspecifies the color for the hexes\n"
+	          "\t-ic color\t\tspecifies the color for icons\n"
+	          "\n\tsubsector_file\t\tspecifies the subsector data file\n"
+	          "\t\t(\"-\" for standard input)\n");
+}
+
+} // namespace

@@ -1,0 +1,250 @@
+#include <cstdio>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "driver/options.h"
+#include "subsector/subsector.h"
+
+namespace {
+
+// Places texts at fixed columns of a line, blanks between.
+std::string columns(std::initializer_list<std::pair<int, std::string>> fields)
+{
+	std::string line;
+	for (const auto &field : fields) {
+		if (line.size() < field.first + field.second.size())
+			line.resize(field.first + field.second.size(), ' ');
+		line.replace(field.first, field.second.size(), field.second);
+	}
+	return line;
+}
+
+std::string world(const std::string &name, const std::string &hex, const std::string &uwp = "A867A98-C",
+                  const std::string &rest = "")
+{
+	return columns({ { 0, name }, { 14, hex }, { 19, uwp } }) + rest;
+}
+
+std::string dataFile;
+
+// Reads `content` as the data file; returns what was written to stderr.
+std::string load(const std::string &content)
+{
+	char path[] = "/tmp/hxm-reader-XXXXXX";
+	int fd = mkstemp(path);
+	EXPECT_GE(fd, 0);
+	EXPECT_EQ(write(fd, content.data(), content.size()), (ssize_t)content.size());
+	close(fd);
+	dataFile = path;
+	options = Options();
+	options.programName = "hxm";
+	options.dataPath = dataFile.c_str();
+	subsector = Subsector();
+	testing::internal::CaptureStderr();
+	readSubsector();
+	unlink(path);
+	return testing::internal::GetCapturedStderr();
+}
+
+TEST(Reader, WorldLineFieldsAtTheirColumns)
+{
+	std::string line = columns({ { 0, "New Avalon" }, { 14, "0304" }, { 19, "B7657A9-9" },
+	                             { 30, "N" }, { 32, "Ag" }, { 35, "Ri" }, { 38, "Ga" },
+	                             { 48, "A" }, { 53, "3" }, { 55, "Im" }, { 58, "ignored" } });
+	EXPECT_EQ(load(line + "\n"), "");
+	ASSERT_EQ(subsector.worldCount, 1);
+	const World &w = subsector.worlds[0];
+	EXPECT_STREQ(w.name, "New Avalon");
+	EXPECT_STREQ(w.hexText, "0304");
+	EXPECT_EQ(w.column, 2);
+	EXPECT_EQ(w.row, 3);
+	EXPECT_STREQ(w.starport, "B");
+	EXPECT_STREQ(w.uwp, "7657A9-9");
+	EXPECT_STREQ(w.base, "N");
+	EXPECT_STREQ(w.tradeCodes, "AgRiGa");
+	EXPECT_STREQ(w.zone, "A");
+	EXPECT_EQ(w.gasGiants, 3);
+	EXPECT_STREQ(w.allegiance, "Im");
+	EXPECT_EQ(w.kind, Garden);
+}
+
+TEST(Reader, HexNumbersWrapByTruncatedRemainder)
+{
+	struct HexCase {
+		const char *hex;
+		int column, row;
+	};
+	const HexCase cases[] = {
+		{ "0304", 2, 3 }, { "0810", 7, 9 }, { "2534", 0, 3 }, { "0000", -1, -1 },
+		{ "0911", 0, 0 }, { "1640", 7, 9 }, { " 7 1", 6, 0 },
+	};
+	std::string content;
+	for (const HexCase &c : cases)
+		content += world("World", c.hex) + "\n";
+	load(content);
+	ASSERT_EQ(subsector.worldCount, (int)(sizeof cases / sizeof cases[0]));
+	for (int i = 0; i < subsector.worldCount; i++) {
+		EXPECT_EQ(subsector.worlds[i].column, cases[i].column) << cases[i].hex;
+		EXPECT_EQ(subsector.worlds[i].row, cases[i].row) << cases[i].hex;
+	}
+}
+
+TEST(Reader, KindGasGiantsTradeCodesAndNames)
+{
+	load(world("Rock", "0101", "X000000-0") + "\n" +       // asteroid wins over desert
+	     world("Dust", "0102", "X500000-0") + "\n" +       // desert
+	     world("Green", "0103", "X555000-0") + "\n" +      // garden
+	     world("Blank", "0104", "X 5 000-0") + "\n" +      // blanks are not "0"
+	     columns({ { 0, "Two" }, { 14, "0105" }, { 32, "Ag" }, { 35, "Ri" }, { 41, "Xx" }, { 53, "x" } }) + "\n" +
+	     columns({ { 0, "Gap" }, { 14, "0106" }, { 35, "Ri" }, { 53, " " } }) + "\n" +
+	     columns({ { 0, "  Five  Codes" }, { 14, "0107" }, { 32, "Ab" }, { 35, "Cd" }, { 38, "E " },
+	               { 41, "Gh" }, { 44, "Ij" }, { 47, "Kl" }, { 53, "9" } }) + "\n" +
+	     world("Io", "0108") + "\n" + world("X", "0109") + "\n" + world("", "0110") + "\n");
+	ASSERT_EQ(subsector.worldCount, 10);
+	const World *w = subsector.worlds;
+	EXPECT_EQ(w[0].kind, Asteroid);
+	EXPECT_EQ(w[1].kind, Desert);
+	EXPECT_EQ(w[2].kind, Garden);
+	EXPECT_EQ(w[3].kind, Garden);
+	EXPECT_STREQ(w[4].tradeCodes, "AgRi");
+	EXPECT_EQ(w[4].gasGiants, 0);
+	EXPECT_STREQ(w[5].tradeCodes, "");
+	EXPECT_EQ(w[5].gasGiants, 0);
+	EXPECT_STREQ(w[6].tradeCodes, "AbCdE GhIj");
+	EXPECT_STREQ(w[6].name, "  Five  Codes");
+	EXPECT_EQ(w[6].gasGiants, 9);
+	EXPECT_STREQ(w[7].name, "Io");
+	EXPECT_STREQ(w[8].name, "X");
+	EXPECT_STREQ(w[9].name, "");
+}
+
+TEST(Reader, RoutesShiftIntoNeighbouringSubsectors)
+{
+	load("$0801 0101  1 0\n"
+	     "$0801 0101 -1-1\n"
+	     "$0810 0101 05+3\n"
+	     "$0304 0506\n"
+	     "$0000 0000 00 0\n");
+	ASSERT_EQ(subsector.routeCount, 5);
+	const Route expected[] = {
+		{ 7, 0, 8, 0 }, { 7, 0, -8, -10 }, { 7, 9, 8, 10 }, { 2, 3, 4, 5 }, { -1, -1, -1, -1 },
+	};
+	for (int i = 0; i < 5; i++) {
+		const Route &r = subsector.routes[i];
+		EXPECT_EQ(r.fromColumn, expected[i].fromColumn) << i;
+		EXPECT_EQ(r.fromRow, expected[i].fromRow) << i;
+		EXPECT_EQ(r.toColumn, expected[i].toColumn) << i;
+		EXPECT_EQ(r.toRow, expected[i].toRow) << i;
+	}
+}
+
+TEST(Reader, BorderLinesOnTheGridOnly)
+{
+	load("^0101 0\n^0101 5\n^0202 3\n"
+	     "^0001 0\n^0100 0\n^0101 6\n^0101 9\n^-101 0\n");
+	ASSERT_EQ(subsector.fileBorderCount, 3);
+	const BorderSegment expected[] = { { 40, 26, 100, 26 }, { 10, 76, 40, 26 }, { 190, 276, 130, 276 } };
+	for (int i = 0; i < 3; i++) {
+		const BorderSegment &s = subsector.fileBorders[i];
+		EXPECT_EQ(s.x1, expected[i].x1);
+		EXPECT_EQ(s.y1, expected[i].y1);
+		EXPECT_EQ(s.x2, expected[i].x2);
+		EXPECT_EQ(s.y2, expected[i].y2);
+	}
+}
+
+TEST(Reader, TitlesKeepTheirLineEnd)
+{
+	EXPECT_EQ(load("# none\n"), "");
+	EXPECT_STREQ(subsector.title, "");
+
+	load("@First\n@Second\n");
+	EXPECT_STREQ(subsector.title, "Second\n");
+
+	load("@Crlf\r\n@Last");
+	EXPECT_STREQ(subsector.title, "Last");
+
+	load("@" + std::string(85, 't') + "\n");
+	EXPECT_EQ(std::string(subsector.title), std::string(79, 't'));
+}
+
+TEST(Reader, OverLongLinesAreOneRecord)
+{
+	// The tail of a long comment is not a world; nor is that of a world line.
+	std::string longWorld = world("Longline", "0101") + std::string(30, ' ') + "Tailworld     0202 A867A98-C";
+	load("#" + std::string(79, '-') + "Tail  0505 A\n" + longWorld + "\n");
+	ASSERT_EQ(subsector.worldCount, 1);
+	EXPECT_STREQ(subsector.worlds[0].name, "Longline");
+}
+
+TEST(Reader, BlankAndShortLines)
+{
+	std::string full = columns({ { 0, "Fullworld" }, { 14, "0101" }, { 19, "A867A98-C" }, { 30, "N" },
+	                             { 32, "Ag" }, { 48, "R" }, { 53, "5" }, { 55, "Im" } });
+	load("\n   \n\t \r\n" + full + "\n" + "Short         0202 B12\n" + columns({ { 0, "Dos" }, { 14, "0303" }, { 55, "Zh" } }) + "\r\n\r\n");
+	ASSERT_EQ(subsector.worldCount, 3);
+	const World &shortWorld = subsector.worlds[1];
+	EXPECT_STREQ(shortWorld.uwp, "12      ");
+	EXPECT_STREQ(shortWorld.base, " ");
+	EXPECT_STREQ(shortWorld.tradeCodes, "");
+	EXPECT_STREQ(shortWorld.zone, " ");
+	EXPECT_EQ(shortWorld.gasGiants, 0);
+	EXPECT_STREQ(shortWorld.allegiance, "  ");
+	EXPECT_STREQ(subsector.worlds[2].allegiance, "Zh");
+}
+
+TEST(Reader, FullTablesSkipOnlyTheirOwnKind)
+{
+	std::string content;
+	for (int i = 0; i < 82; i++)
+		content += world("World", "0101") + "\n";
+	for (int i = 0; i < 81; i++)
+		content += "$0101 0202\n";
+	for (int i = 0; i < 170; i++)
+		content += "^0101 " + std::to_string(i % 6) + "\n";
+	content += "@After all\n";
+	std::string messages = load(content);
+	EXPECT_EQ(subsector.worldCount, 80);
+	EXPECT_EQ(subsector.routeCount, 80);
+	EXPECT_EQ(subsector.fileBorderCount, 160);
+	EXPECT_STREQ(subsector.title, "After all\n");
+	EXPECT_EQ(messages, "hxm: " + dataFile + " holds more than 80 worlds; the rest are ignored\n"
+	                    "hxm: " + dataFile + " holds more than 80 routes; the rest are ignored\n"
+	                    "hxm: " + dataFile + " holds more than 160 border sides; the rest are ignored\n");
+}
+
+TEST(Reader, EmptyInputGivesEmptySubsector)
+{
+	load("");
+	EXPECT_EQ(subsector.worldCount, 0);
+	EXPECT_EQ(subsector.routeCount, 0);
+	EXPECT_EQ(subsector.fileBorderCount, 0);
+	EXPECT_EQ(subsector.markedBorderCount, 0);
+	EXPECT_STREQ(subsector.title, "");
+}
+
+TEST(Reader, DashReadsStandardInput)
+{
+	ASSERT_NE(freopen(FIXTURES "/two-worlds.dat", "r", stdin), nullptr);
+	options = Options();
+	options.programName = "hxm";
+	options.dataPath = "-";
+	readSubsector();
+	EXPECT_STREQ(options.dataPath, "stdin");
+	EXPECT_EQ(subsector.worldCount, 2);
+}
+
+TEST(ReaderDeathTest, InputThatCannotBeOpenedOrRead)
+{
+	options = Options();
+	options.programName = "prog";
+	options.dataPath = "/nonexistent/map.dat";
+	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1),
+	            "^prog: Cannot open /nonexistent/map.dat for input\n$");
+	options.dataPath = "/tmp";
+	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1), "^prog: Cannot read /tmp\n$");
+}
+
+} // namespace
