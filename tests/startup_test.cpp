@@ -1,0 +1,259 @@
+// Start-up failures, the palette rules, the windows and the key "q".
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+#include <X11/Xutil.h>
+
+namespace {
+
+const std::string sample = fixture("two-worlds.dat");
+
+RunResult printOnly(const std::vector<std::string> &options, const std::string &display = "inherit")
+{
+	std::vector<std::string> args = options;
+	args.push_back("-p");
+	args.push_back(sample);
+	return runHxm(args, { "", display, "", 0 });
+}
+
+TEST(StartUp, FailuresEndWithTheirMessage)
+{
+	struct Case {
+		std::vector<std::string> args;
+		std::string display;
+		std::string errors;
+	};
+	const Case cases[] = {
+		{ { "/nonexistent.dat" }, "", "hxm: Cannot open /nonexistent.dat for input\n" },
+		{ { sample }, "", "hxm: Cannot open display \"\"\n" },
+		{ { "-display", ":987", sample }, "inherit", "hxm: Cannot open display \":987\"\n" },
+		{ { "-p", "-fn", "nosuchfont", sample }, "inherit", "hxm: Cannot open font \"nosuchfont\"\n" },
+		{ { "-p", "-fs", "nosuchfont", sample }, "inherit", "hxm: Cannot open font \"nosuchfont\"\n" },
+		{ { "-x", sample }, "inherit", "hxm: Unrecognized flag '-x'\nUsage: hxm [-p]" },
+	};
+	for (const Case &c : cases) {
+		RunResult run = runHxm(c.args, { "", c.display, "", 0 });
+		EXPECT_EQ(run.status, 1) << c.errors;
+		EXPECT_EQ(run.errors.substr(0, c.errors.size()), c.errors);
+		if (c.args[0] != "-x") {
+			EXPECT_EQ(run.errors.size(), c.errors.size()) << run.errors;
+		}
+	}
+}
+
+TEST(StartUp, MissingDefaultFontsGiveTheirHint)
+{
+	std::string fonts = makeTempDir();
+	std::string setup = "cd " + fonts + " && cp /usr/share/fonts/X11/misc/8x13-ISO8859-1.pcf.gz . && "
+	                    "printf '1\\n8x13-ISO8859-1.pcf.gz -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1\\n' >fonts.dir && "
+	                    "printf '8x13 -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1\\n' >fonts.alias";
+	ASSERT_EQ(system(setup.c_str()), 0);
+	Server withoutBold = startServer({ "-fp", fonts + ",built-ins" });
+	RunResult run = printOnly({}, withoutBold.name);
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.errors, "hxm: Cannot open font \"8x13bold\"\n\tTry specifying a font for me to use with -fb\n");
+	run = printOnly({ "-fb", "8x13", "-fs", "8x13" }, withoutBold.name);
+	EXPECT_EQ(run.status, 0) << run.errors;
+	stopServer(&withoutBold);
+
+	Server builtInsOnly = startServer({ "-fp", "built-ins" });
+	run = printOnly({}, builtInsOnly.name);
+	EXPECT_EQ(run.errors, "hxm: Cannot open font \"8x13\"\n\tTry specifying a font for me to use with -fn\n");
+	EXPECT_EQ(run.status, 1);
+	stopServer(&builtInsOnly);
+}
+
+TEST(StartUp, ColoursThatCannotBeHadAreReplaced)
+{
+	struct Case {
+		std::vector<std::string> options;
+		std::string errors;
+	};
+	const Case cases[] = {
+		{ { "-fg", "nosuch" }, "hxm: nosuch - not in color database...using black instead\n" },
+		{ { "-ic", "nosuch" }, "hxm: nosuch - not in color database...using black instead\n" },
+		{ { "-bg", "nosuch" }, "hxm: nosuch - no such color in database\n\tusing default value\n" },
+		{ { "-ac", "a", "-rc", "b" }, "hxm: b - not in color database...using black instead\n"
+		                              "hxm: a - not in color database...using black instead\n" },
+		{ { "-bw", "-fg", "nosuch", "-bg", "nosuch" }, "" },
+		{ { "-fg", "navy", "-bg", "ivory" }, "" },
+	};
+	for (const Case &c : cases) {
+		RunResult run = printOnly(c.options);
+		EXPECT_EQ(run.status, 0);
+		EXPECT_EQ(run.errors, c.errors);
+	}
+}
+
+TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)
+{
+	Server grey = startServer({ "-screen", "0", "1280x1200x8", "-cc", "1" });
+	std::string dir = makeTempDir();
+	RunResult run = runHxm({ "-p", sample }, { dir, grey.name, "", 0 });
+	ASSERT_EQ(run.status, 0) << run.errors;
+	Xwd xwd;
+	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	EXPECT_EQ(xwd.header[visualClass], 1u);   // GrayScale
+	EXPECT_EQ(rgbAt(xwd, 10, 500), black);
+	EXPECT_EQ(rgbAt(xwd, 5, 500), white);
+	stopServer(&grey);
+}
+
+// A running program on a server of its own.
+struct Session {
+	Server server;
+	Display *display;
+	pid_t pid;
+	std::string dir;
+};
+
+Session startSession(const std::vector<std::string> &args)
+{
+	Session s;
+	s.server = startServer({ "-screen", "0", "1280x1200x24" });
+	s.display = XOpenDisplay(s.server.name.c_str());
+	s.dir = makeTempDir();
+	s.pid = startHxm(args, s.dir, s.server.name, s.dir + "/errors");
+	return s;
+}
+
+void endSession(Session *s)
+{
+	if (waitForExit(s->pid, 0) == -1)
+		stopProcess(s->pid);
+	XCloseDisplay(s->display);
+	stopServer(&s->server);
+}
+
+void expectProperties(Display *display, Window window, const char *name, int width, int height,
+                      const std::vector<std::string> &command)
+{
+	char *text = nullptr;
+	ASSERT_TRUE(XFetchName(display, window, &text));
+	EXPECT_STREQ(text, name);
+	XFree(text);
+	ASSERT_TRUE(XGetIconName(display, window, &text));
+	EXPECT_STREQ(text, name);
+	XFree(text);
+	char **argv = nullptr;
+	int argc = 0;
+	ASSERT_TRUE(XGetCommand(display, window, &argv, &argc));
+	ASSERT_EQ(argc, (int)command.size());
+	for (int i = 0; i < argc; i++)
+		EXPECT_EQ(argv[i], command[i]);
+	XFreeStringList(argv);
+	XSizeHints hints;
+	long supplied;
+	ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
+	EXPECT_EQ(hints.flags, PPosition | PSize);
+	EXPECT_EQ(hints.x, 10);
+	EXPECT_EQ(hints.y, 10);
+	EXPECT_EQ(hints.width, width);
+	EXPECT_EQ(hints.height, height);
+	XWindowAttributes attributes;
+	ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
+	EXPECT_EQ(attributes.x, 10);
+	EXPECT_EQ(attributes.y, 10);
+	EXPECT_EQ(attributes.width, width);
+	EXPECT_EQ(attributes.height, height);
+	EXPECT_EQ(attributes.border_width, 1);
+}
+
+TEST(Interactive, WindowsCarryTheirStandardProperties)
+{
+	Session s = startSession({ "-fg", "black", sample });
+	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
+	Window panel = findWindow(s.display, "PANEL", 5000);
+	ASSERT_TRUE(map && panel);
+	expectProperties(s.display, map, "SUB-SECTOR", 770, 1086, { "hxm", "-fg", "black", sample });
+	expectProperties(s.display, panel, "PANEL", 110, 180, { "hxm", "-fg", "black", sample });
+	endSession(&s);
+}
+
+TEST(Interactive, OnlyThePlainKeyQQuits)
+{
+	Session s = startSession({ sample });
+	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+	movePointer(s.display, 400, 600);
+	typeKey(s.display, "q", { "Shift_L" });
+	typeKey(s.display, "q", { "Control_L" });
+	typeKey(s.display, "Escape", {});
+	clickAt(s.display, 400, 600, 1);   // a press on the map does nothing
+	// PRINT MAP answers, so the keys before it were read and did not quit.
+	clickAt(s.display, 67, 27 + 25 * 2, 1);
+	EXPECT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
+	EXPECT_EQ(waitForExit(s.pid, 100), -1);
+	movePointer(s.display, 400, 600);
+	typeKey(s.display, "q", {});
+	EXPECT_EQ(waitForExit(s.pid, 5000), 0);
+	EXPECT_EQ(readFile(s.dir + "/errors"), "");
+	endSession(&s);
+}
+
+// What the map window shows, as 0xRRGGBB, from (0, 0) to (770, 1080).
+std::vector<uint32_t> windowPixels(Display *display, Window window)
+{
+	XImage *image = XGetImage(display, window, 0, 0, 770, 1080, AllPlanes, ZPixmap);
+	std::vector<uint32_t> pixels;
+	for (int y = 0; y < 1080; y++)
+		for (int x = 0; x < 770; x++)
+			pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+	XDestroyImage(image);
+	return pixels;
+}
+
+std::vector<uint32_t> dumpPixels(const std::string &path)
+{
+	Xwd xwd;
+	EXPECT_TRUE(readXwd(path, &xwd));
+	std::vector<uint32_t> pixels;
+	for (int y = 0; y < 1080; y++)
+		for (int x = 0; x < 770; x++)
+			pixels.push_back(rgbAt(xwd, x, y));
+	return pixels;
+}
+
+TEST(Interactive, ExposureRedrawsTheWholeMap)
+{
+	Session s = startSession({ fixture("../../examples/verdant-reach.dat") });
+	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
+	ASSERT_TRUE(map);
+	clickAt(s.display, 67, 27 + 25 * 2, 1);
+	ASSERT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
+	std::vector<uint32_t> expected = dumpPixels(s.dir + "/hxm.xwd");
+	// Cover the map with a window of our own, then take it away.
+	XSetWindowAttributes attributes;
+	attributes.override_redirect = True;
+	attributes.background_pixel = 0x00ff00;
+	Window cover = XCreateWindow(s.display, DefaultRootWindow(s.display), 0, 0, 1280, 1200, 0,
+	                             CopyFromParent, InputOutput, CopyFromParent,
+	                             CWOverrideRedirect | CWBackPixel, &attributes);
+	XMapRaised(s.display, cover);
+	XSync(s.display, False);
+	XDestroyWindow(s.display, cover);
+	XSync(s.display, False);
+	// The panel lies over the map's top-left corner; compare the rest.
+	std::vector<uint32_t> shown;
+	for (int tries = 0; tries < 100; tries++) {
+		shown = windowPixels(s.display, map);
+		int same = 1;
+		for (int y = 200; y < 1080 && same; y++)
+			for (int x = 0; x < 770 && same; x++)
+				same = shown[y * 770 + x] == expected[y * 770 + x];
+		if (same)
+			break;
+		usleep(20000);
+	}
+	int wrong = 0;
+	for (int y = 200; y < 1080; y++)
+		for (int x = 0; x < 770; x++)
+			wrong += shown[y * 770 + x] != expected[y * 770 + x];
+	EXPECT_EQ(wrong, 0);
+	endSession(&s);
+}
+
+} // namespace

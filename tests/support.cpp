@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+std::string makeTempDir(void)
+{
+	char path[] = "/tmp/hxm-test-XXXXXX";
+	EXPECT_NE(mkdtemp(path), nullptr);
+	chmod(path, 0777);
+	return path;
+}
+
+std::string fixture(const std::string &name) { return std::string(FIXTURES) + "/" + name; }
+
+void writeFile(const std::string &path, const std::string &content)
+{
+	std::ofstream out(path, std::ios::binary);
+	out << content;
+	EXPECT_TRUE(out.good()) << path;
+}
+
+std::string readFile(const std::string &path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::stringstream content;
+	content << in.rdbuf();
+	return content.str();
+}
+
+static std::vector<char *> argumentVector(const std::vector<std::string> &args)
+{
+	std::vector<char *> argv = { strdup("hxm") };
+	for (const std::string &arg : args)
+		argv.push_back(strdup(arg.c_str()));
+	argv.push_back(nullptr);
+	return argv;
+}
+
+// In the child: sets up the environment and runs the program; never returns.
+static void execHxm(const std::vector<std::string> &args, const std::string &directory,
+                    const std::string &display, int asNobody)
+{
+	if (chdir(directory.c_str()) != 0)
+		_exit(126);
+	if (display.empty())
+		unsetenv("DISPLAY");
+	else if (display != "inherit")
+		setenv("DISPLAY", display.c_str(), 1);
+	if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+		_exit(126);
+	std::vector<char *> argv = argumentVector(args);
+	execv(HXM_BINARY, argv.data());
+	_exit(127);
+}
+
+static int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+
+RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
+{
+	std::string dir = setup.directory.empty() ? makeTempDir() : setup.directory;
+	std::string inputPath = dir + "/.stdin", errorsPath = dir + "/.stderr";
+	writeFile(inputPath, setup.input);
+	pid_t pid = fork();
+	if (pid == 0) {
+		int in = open(inputPath.c_str(), O_RDONLY);
+		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+		dup2(in, 0);
+		dup2(err, 2);
+		execHxm(args, dir, setup.display, setup.asNobody);
+	}
+	int status = waitForExit(pid, 30000);
+	if (status == -1)
+		stopProcess(pid);
+	RunResult result = { status, readFile(errorsPath) };
+	unlink(inputPath.c_str());
+	unlink(errorsPath.c_str());
+	return result;
+}
+
+pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
+               const std::string &display, const std::string &errorsPath)
+{
+	pid_t pid = fork();
+	if (pid == 0) {
+		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+		dup2(err, 2);
+		execHxm(args, directory, display, 0);
+	}
+	return pid;
+}
+
+int waitForExit(pid_t pid, int milliseconds)
+{
+	for (int waited = 0; waited <= milliseconds; waited += 5) {
+		int status;
+		if (waitpid(pid, &status, WNOHANG) == pid)
+			return statusOf(status);
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	return -1;
+}
+
+void stopProcess(pid_t pid)
+{
+	kill(pid, SIGKILL);
+	waitpid(pid, nullptr, 0);
+}
+
+Server startServer(const std::vector<std::string> &args)
+{
+	int fds[2];
+	EXPECT_EQ(pipe(fds), 0);
+	pid_t pid = fork();
+	if (pid == 0) {
+		close(fds[0]);
+		int quiet = open("/dev/null", O_WRONLY);
+		dup2(quiet, 1);
+		dup2(quiet, 2);
+		std::vector<std::string> all = { "Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp" };
+		all.insert(all.end(), args.begin(), args.end());
+		std::vector<char *> argv;
+		for (std::string &arg : all)
+			argv.push_back(&arg[0]);
+		argv.push_back(nullptr);
+		execvp("Xvfb", argv.data());
+		_exit(127);
+	}
+	close(fds[1]);
+	char number[16] = {};
+	ssize_t got = read(fds[0], number, sizeof number - 1);
+	close(fds[0]);
+	EXPECT_GT(got, 0) << "Xvfb did not start";
+	return { pid, ":" + std::to_string(atoi(number)) };
+}
+
+void stopServer(Server *server)
+{
+	if (server->pid > 0) {
+		kill(server->pid, SIGTERM);
+		waitpid(server->pid, nullptr, 0);
+	}
+	server->pid = 0;
+}
+
+static uint32_t bigEndian(const uint8_t *bytes, int count)
+{
+	uint32_t value = 0;
+	for (int i = 0; i < count; i++)
+		value = value << 8 | bytes[i];
+	return value;
+}
+
+int readXwd(const std::string &path, Xwd *xwd)
+{
+	std::string content = readFile(path);
+	xwd->fileSize = content.size();
+	if (content.size() < 100)
+		return 0;
+	const uint8_t *bytes = (const uint8_t *)content.data();
+	for (int i = 0; i < 25; i++)
+		xwd->header[i] = bigEndian(bytes + 4 * i, 4);
+	size_t nameEnd = xwd->header[headerSize];
+	size_t colorsEnd = nameEnd + 12 * (size_t)xwd->header[colorCount];
+	size_t dataEnd = colorsEnd + (size_t)xwd->header[bytesPerLine] * xwd->header[pixmapHeight];
+	if (nameEnd < 100 || content.size() < dataEnd)
+		return 0;
+	xwd->windowName.assign(content, 100, nameEnd - 100);
+	xwd->colorEntries.assign(bytes + nameEnd, bytes + colorsEnd);
+	xwd->data.assign(bytes + colorsEnd, bytes + dataEnd);
+	return 1;
+}
+
+uint32_t pixelAt(const Xwd &xwd, int x, int y)
+{
+	const uint8_t *row = xwd.data.data() + (size_t)y * xwd.header[bytesPerLine];
+	int bytes = xwd.header[bitsPerPixel] / 8;
+	uint32_t value = 0;
+	for (int i = 0; i < bytes; i++) {
+		int index = xwd.header[byteOrder] == LSBFirst ? bytes - 1 - i : i;
+		value = value << 8 | row[x * bytes + index];
+	}
+	return value;
+}
+
+static uint32_t channel(uint32_t pixel, uint32_t mask)
+{
+	int shift = __builtin_ctz(mask);
+	return ((pixel & mask) >> shift) * 255 / (mask >> shift);
+}
+
+uint32_t rgbAt(const Xwd &xwd, int x, int y)
+{
+	uint32_t pixel = pixelAt(xwd, x, y);
+	if (xwd.header[visualClass] == TrueColor)
+		return channel(pixel, xwd.header[redMask]) << 16 | channel(pixel, xwd.header[greenMask]) << 8 |
+		       channel(pixel, xwd.header[blueMask]);
+	for (size_t i = 0; i + 12 <= xwd.colorEntries.size(); i += 12) {
+		const uint8_t *entry = &xwd.colorEntries[i];
+		if (bigEndian(entry, 4) == pixel)
+			return entry[4] << 16 | entry[6] << 8 | entry[8];
+	}
+	return 0xdeadbeef;
+}
+
+int countRgb(const Xwd &xwd, int x, int y, int width, int height, uint32_t rgb)
+{
+	int count = 0;
+	for (int j = y; j < y + height; j++)
+		for (int i = x; i < x + width; i++)
+			count += rgbAt(xwd, i, j) == rgb;
+	return count;
+}
+
+int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd)
+{
+	std::string dir = makeTempDir();
+	writeFile(dir + "/map.dat", data);
+	std::vector<std::string> args = options;
+	args.push_back("-p");
+	args.push_back("map.dat");
+	RunResult result = runHxm(args, { dir, "inherit", "", 0 });
+	EXPECT_EQ(result.status, 0) << result.errors;
+	int ok = result.status == 0 && readXwd(dir + "/hxm.xwd", xwd);
+	std::string cleanup = "rm -rf " + dir;
+	EXPECT_EQ(system(cleanup.c_str()), 0);
+	return ok;
+}
+
+static Window findIn(Display *display, Window parent, const char *name)
+{
+	Window root, unused, *children = nullptr;
+	unsigned count = 0;
+	Window found = 0;
+	if (!XQueryTree(display, parent, &root, &unused, &children, &count))
+		return 0;
+	for (unsigned i = 0; i < count && !found; i++) {
+		char *windowName = nullptr;
+		if (XFetchName(display, children[i], &windowName) && windowName) {
+			if (strcmp(windowName, name) == 0)
+				found = children[i];
+			XFree(windowName);
+		}
+	}
+	if (children)
+		XFree(children);
+	return found;
+}
+
+// Waits until the named top-level window exists and is viewable.
+Window findWindow(Display *display, const char *name, int milliseconds)
+{
+	for (int waited = 0; waited <= milliseconds; waited += 10) {
+		Window window = findIn(display, DefaultRootWindow(display), name);
+		XWindowAttributes attributes;
+		if (window && XGetWindowAttributes(display, window, &attributes) &&
+		    attributes.map_state == IsViewable)
+			return window;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return 0;
+}
+
+void movePointer(Display *display, int x, int y)
+{
+	XTestFakeMotionEvent(display, DefaultScreen(display), x, y, CurrentTime);
+	XSync(display, False);
+}
+
+void clickAt(Display *display, int x, int y, unsigned button)
+{
+	movePointer(display, x, y);
+	XTestFakeButtonEvent(display, button, True, CurrentTime);
+	XTestFakeButtonEvent(display, button, False, CurrentTime);
+	XSync(display, False);
+}
+
+void typeKey(Display *display, const char *keysym, const std::vector<const char *> &modifiers)
+{
+	for (const char *modifier : modifiers)
+		XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(modifier)), True, CurrentTime);
+	KeyCode code = XKeysymToKeycode(display, XStringToKeysym(keysym));
+	XTestFakeKeyEvent(display, code, True, CurrentTime);
+	XTestFakeKeyEvent(display, code, False, CurrentTime);
+	for (const char *modifier : modifiers)
+		XTestFakeKeyEvent(display, XKeysymToKeycode(display, XStringToKeysym(modifier)), False, CurrentTime);
+	XSync(display, False);
+}
+
+int waitForFile(const std::string &path, int milliseconds)
+{
+	for (int waited = 0; waited <= milliseconds; waited += 10) {
+		if (access(path.c_str(), F_OK) == 0)
+			return 1;
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
+	return 0;
+}

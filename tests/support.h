@@ -1,0 +1,77 @@
+// Helpers for the tests that run the program on an X server: running it,
+// private servers, reading its dump back, and real input through XTest.
+#ifndef HXM_TESTS_SUPPORT_H
+#define HXM_TESTS_SUPPORT_H
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+#include <X11/Xlib.h>
+
+struct RunResult {
+	int status;          // exit status, or -1 when it did not exit normally
+	std::string errors;  // what it wrote to standard error
+};
+
+struct RunSetup {
+	std::string directory;   // current directory of the program
+	std::string display;     // DISPLAY, "" to remove it, "inherit" to keep ours
+	std::string input;       // standard input
+	int asNobody;            // drop root before running
+};
+
+std::string makeTempDir(void);
+std::string fixture(const std::string &name);
+void writeFile(const std::string &path, const std::string &content);
+std::string readFile(const std::string &path);
+
+RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup);
+// Starts the program in the background; its standard error goes to errorsPath.
+pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
+               const std::string &display, const std::string &errorsPath);
+int waitForExit(pid_t pid, int milliseconds);   // exit status, -1 if still running
+void stopProcess(pid_t pid);
+
+struct Server {
+	pid_t pid;
+	std::string name;
+};
+Server startServer(const std::vector<std::string> &args);
+void stopServer(Server *server);
+
+// A dump read back: header words in host order, colour entries, image data.
+struct Xwd {
+	uint32_t header[25];
+	std::string windowName;
+	std::vector<uint8_t> colorEntries;
+	std::vector<uint8_t> data;
+	size_t fileSize;
+};
+enum XwdField {
+	headerSize, fileVersion, pixmapFormat, pixmapDepth, pixmapWidth, pixmapHeight, xOffset,
+	byteOrder, bitmapUnit, bitmapBitOrder, bitmapPad, bitsPerPixel, bytesPerLine, visualClass,
+	redMask, greenMask, blueMask, bitsPerRgb, colormapEntries, colorCount, windowWidth,
+	windowHeight, windowX, windowY, windowBorderWidth,
+};
+int readXwd(const std::string &path, Xwd *xwd);
+uint32_t pixelAt(const Xwd &xwd, int x, int y);
+uint32_t rgbAt(const Xwd &xwd, int x, int y);   // 0xRRGGBB
+int countRgb(const Xwd &xwd, int x, int y, int width, int height, uint32_t rgb);
+
+// Renders `data` (a file's content) with -p and the given options.
+int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd);
+
+Window findWindow(Display *display, const char *name, int milliseconds);
+void movePointer(Display *display, int x, int y);
+void clickAt(Display *display, int x, int y, unsigned button);
+void typeKey(Display *display, const char *keysym, const std::vector<const char *> &modifiers);
+int waitForFile(const std::string &path, int milliseconds);
+
+enum : uint32_t {
+	white = 0xffffff, black = 0x000000, slateGrey = 0x778899, midnightBlue = 0x191970,
+	red = 0xff0000, goldenrod = 0xeedd82, blue = 0x0000ff,
+};
+
+#endif
