@@ -1,0 +1,240 @@
+// The panel and border marking, driven by real input through the X server.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+#include <X11/Xutil.h>
+
+namespace {
+
+enum { markBorder, clearBorder, printMap, allegiance, tradeCodes, uwp, quit };
+
+class Panel : public testing::Test {
+protected:
+	Session s;
+	Window buttons[7] = {};
+
+	void SetUp() override
+	{
+		s = startSession({ fixture("two-worlds.dat") });
+		ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+		Window panel = findWindow(s.display, "PANEL", 5000);
+		ASSERT_TRUE(panel);
+		Window root, parent, *children;
+		unsigned count;
+		ASSERT_TRUE(XQueryTree(s.display, panel, &root, &parent, &children, &count));
+		ASSERT_EQ(count, 7u);
+		for (int i = 0; i < 7; i++)
+			buttons[i] = children[i];
+		XFree(children);
+	}
+
+	void TearDown() override { endSession(&s); }
+
+	void press(int button) { clickAt(s.display, buttonX(), buttonY(button), 1); }
+
+	void pressMap(int x, int y, unsigned button) { clickAt(s.display, rootX(x), rootY(y), button); }
+
+	// PRINT MAP, then the dump read back; every earlier event was handled by then.
+	Xwd dump()
+	{
+		std::string path = s.dir + "/hxm.xwd";
+		remove(path.c_str());
+		press(printMap);
+		Xwd xwd = {};
+		EXPECT_TRUE(waitForFile(path, 5000));
+		EXPECT_TRUE(readXwd(path, &xwd));
+		return xwd;
+	}
+
+	// A button is highlighted when its window shows the foreground colour.
+	int highlighted(int button)
+	{
+		XImage *image = XGetImage(s.display, buttons[button], 1, 1, 1, 1, AllPlanes, ZPixmap);
+		unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+		XDestroyImage(image);
+		return pixel == black;
+	}
+};
+
+// Hex 0101 of the fixture has its labels around anchor (70, 60).
+int ink(const Xwd &xwd, int x, int y, int width, int height)
+{
+	return countRgb(xwd, x, y, width, height, black);
+}
+int allegianceInk(const Xwd &xwd) { return ink(xwd, 70 - 38, 60 + 23, 16, 13); }
+int tradeCodesInk(const Xwd &xwd) { return ink(xwd, 70 + 17, 60 + 23, 16, 13); }
+int uwpInk(const Xwd &xwd) { return ink(xwd, 70 - 24, 60 + 54, 48, 10); }
+int nameInk(const Xwd &xwd) { return ink(xwd, 70 - 20, 60 + 41, 40, 13); }
+int hexNumberInk(const Xwd &xwd) { return ink(xwd, 70 - 16, 60 - 31, 32, 13); }
+
+int sameImage(const Xwd &a, const Xwd &b) { return a.data == b.data; }
+
+TEST_F(Panel, LabelButtonsToggleTheirLabelsAndHighlight)
+{
+	Xwd before = dump();
+	ASSERT_GT(allegianceInk(before), 0);
+	ASSERT_GT(tradeCodesInk(before), 0);
+	ASSERT_GT(uwpInk(before), 0);
+	const int toggles[] = { allegiance, tradeCodes, uwp };
+	for (int button : toggles)
+		EXPECT_TRUE(highlighted(button));
+	EXPECT_FALSE(highlighted(markBorder));
+
+	press(allegiance);
+	Xwd noAllegiance = dump();
+	EXPECT_EQ(allegianceInk(noAllegiance), 0);
+	EXPECT_GT(tradeCodesInk(noAllegiance), 0);
+	EXPECT_GT(uwpInk(noAllegiance), 0);
+	EXPECT_FALSE(highlighted(allegiance));
+	EXPECT_TRUE(highlighted(tradeCodes));
+
+	press(tradeCodes);
+	press(uwp);
+	Xwd none = dump();
+	EXPECT_EQ(tradeCodesInk(none), 0);
+	EXPECT_EQ(uwpInk(none), 0);
+	EXPECT_GT(nameInk(none), 0);
+	EXPECT_GT(hexNumberInk(none), 0);
+	for (int button : toggles)
+		EXPECT_FALSE(highlighted(button));
+
+	for (int button : toggles)
+		press(button);
+	Xwd after = dump();
+	EXPECT_TRUE(sameImage(before, after));
+	for (int button : toggles)
+		EXPECT_TRUE(highlighted(button));
+}
+
+TEST_F(Panel, MarkingChainsSnappedSegmentsUntilButtonThree)
+{
+	Xwd before = dump();
+	press(markBorder);
+	movePointer(s.display, rootX(400), rootY(500));   // motion before the first press draws nothing
+	pressMap(223, 129, 1);                              // snaps to the vertex (220, 126)
+	movePointer(s.display, rootX(283), rootY(131));
+	pressMap(283, 131, 1);                              // (280, 126)
+	movePointer(s.display, rootX(313), rootY(178));
+	// While marking, the panel and the key q do nothing.
+	press(quit);
+	press(allegiance);
+	movePointer(s.display, rootX(313), rootY(178));
+	typeKey(s.display, "q", {});
+	EXPECT_TRUE(highlighted(markBorder));
+	pressMap(313, 178, 3);                              // (310, 176), and the mode ends
+	Xwd marked = dump();
+	EXPECT_FALSE(highlighted(markBorder));
+	EXPECT_TRUE(highlighted(allegiance));
+	EXPECT_EQ(waitForExit(s.pid, 0), -1);
+	for (int x = 225; x <= 275; x += 10)
+		EXPECT_EQ(rgbAt(marked, x, 126), slateGrey) << x;
+	EXPECT_EQ(rgbAt(marked, 295, 151), slateGrey);
+	EXPECT_EQ(rgbAt(marked, 250, 121), white);
+	// Nothing else changed: the segments cover only their own neighbourhood.
+	int changed = 0;
+	for (int y = 0; y < 1080; y++)
+		for (int x = 0; x < 770; x++)
+			if (rgbAt(before, x, y) != rgbAt(marked, x, y))
+				changed += !(x >= 215 && x <= 315 && y >= 120 && y <= 182);
+	EXPECT_EQ(changed, 0);
+}
+
+TEST_F(Panel, ClearBorderRemovesOnlyTheLatestMarking)
+{
+	Xwd before = dump();
+	press(clearBorder);
+	EXPECT_TRUE(sameImage(before, dump()));
+
+	press(markBorder);
+	pressMap(223, 129, 1);
+	movePointer(s.display, rootX(283), rootY(131));
+	pressMap(283, 131, 3);
+	press(markBorder);
+	pressMap(403, 529, 1);
+	movePointer(s.display, rootX(463), rootY(531));
+	pressMap(463, 531, 3);
+	Xwd both = dump();
+	EXPECT_EQ(rgbAt(both, 250, 126), slateGrey);
+	EXPECT_EQ(rgbAt(both, 430, 526), slateGrey);
+
+	press(clearBorder);
+	Xwd first = dump();
+	EXPECT_EQ(rgbAt(first, 250, 126), slateGrey);
+	EXPECT_NE(rgbAt(first, 430, 526), slateGrey);
+	press(clearBorder);
+	EXPECT_TRUE(sameImage(first, dump()));
+	EXPECT_FALSE(highlighted(clearBorder));
+}
+
+TEST_F(Panel, ZeroLengthSegmentAndAFullTable)
+{
+	Xwd before = dump();
+	press(markBorder);
+	pressMap(403, 529, 1);
+	pressMap(403, 529, 3);
+	EXPECT_TRUE(sameImage(before, dump()));
+	EXPECT_FALSE(highlighted(markBorder));
+
+	// 200 presses in one marking: the table keeps 160, button 3 still ends it.
+	press(markBorder);
+	for (int i = 0; i < 200; i++) {
+		int x = 203 + 60 * (i % 2);
+		movePointer(s.display, rootX(x), rootY(629));
+		pressMap(x, 629, 1);
+	}
+	pressMap(603, 829, 3);
+	Xwd full = dump();
+	EXPECT_FALSE(highlighted(markBorder));
+	EXPECT_EQ(rgbAt(full, 230, 626), slateGrey);
+	EXPECT_EQ(waitForExit(s.pid, 0), -1);
+}
+
+TEST_F(Panel, ButtonExposureRedrawsAllSeven)
+{
+	std::vector<unsigned long> shown[7];
+	auto capture = [&](std::vector<unsigned long> *pixels) {
+		for (int i = 0; i < 7; i++) {
+			XImage *image = XGetImage(s.display, buttons[i], 0, 0, 100, 20, AllPlanes, ZPixmap);
+			pixels[i].clear();
+			for (int y = 0; y < 20; y++)
+				for (int x = 0; x < 100; x++)
+					pixels[i].push_back(XGetPixel(image, x, y) & 0xffffff);
+			XDestroyImage(image);
+		}
+	};
+	dump();
+	capture(shown);
+	// The highlighted label buttons show inverse text: some white ink on black.
+	int whiteInk = 0;
+	for (unsigned long pixel : shown[allegiance])
+		whiteInk += pixel == white;
+	EXPECT_GT(whiteInk, 20);
+
+	XSetWindowAttributes attributes;
+	attributes.override_redirect = True;
+	Window cover = XCreateWindow(s.display, DefaultRootWindow(s.display), 0, 0, 200, 200, 0,
+	                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect,
+	                             &attributes);
+	XMapRaised(s.display, cover);
+	XSync(s.display, False);
+	XDestroyWindow(s.display, cover);
+	XSync(s.display, False);
+	dump();
+	std::vector<unsigned long> again[7];
+	capture(again);
+	for (int i = 0; i < 7; i++)
+		EXPECT_EQ(shown[i], again[i]) << i;
+}
+
+TEST_F(Panel, QuitEndsTheProgram)
+{
+	press(quit);
+	EXPECT_EQ(waitForExit(s.pid, 5000), 0);
+	EXPECT_EQ(readFile(s.dir + "/errors"), "");
+}
+
+} // namespace

@@ -103,32 +103,6 @@ TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)
 	stopServer(&grey);
 }
 
-// A running program on a server of its own.
-struct Session {
-	Server server;
-	Display *display;
-	pid_t pid;
-	std::string dir;
-};
-
-Session startSession(const std::vector<std::string> &args)
-{
-	Session s;
-	s.server = startServer({ "-screen", "0", "1280x1200x24" });
-	s.display = XOpenDisplay(s.server.name.c_str());
-	s.dir = makeTempDir();
-	s.pid = startHxm(args, s.dir, s.server.name, s.dir + "/errors");
-	return s;
-}
-
-void endSession(Session *s)
-{
-	if (waitForExit(s->pid, 0) == -1)
-		stopProcess(s->pid);
-	XCloseDisplay(s->display);
-	stopServer(&s->server);
-}
-
 void expectProperties(Display *display, Window window, const char *name, int width, int height,
                       const std::vector<std::string> &command)
 {
@@ -184,7 +158,7 @@ TEST(Interactive, OnlyThePlainKeyQQuits)
 	typeKey(s.display, "Escape", {});
 	clickAt(s.display, 400, 600, 1);   // a press on the map does nothing
 	// PRINT MAP answers, so the keys before it were read and did not quit.
-	clickAt(s.display, 67, 27 + 25 * 2, 1);
+	clickAt(s.display, buttonX(), buttonY(2), 1);
 	EXPECT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
 	EXPECT_EQ(waitForExit(s.pid, 100), -1);
 	movePointer(s.display, 400, 600);
@@ -222,7 +196,7 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 	Session s = startSession({ fixture("../../examples/verdant-reach.dat") });
 	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
 	ASSERT_TRUE(map);
-	clickAt(s.display, 67, 27 + 25 * 2, 1);
+	clickAt(s.display, buttonX(), buttonY(2), 1);
 	ASSERT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
 	std::vector<uint32_t> expected = dumpPixels(s.dir + "/hxm.xwd");
 	// Cover the map with a window of our own, then take it away.

@@ -311,3 +311,27 @@ int waitForFile(const std::string &path, int milliseconds)
 	}
 	return 0;
 }
+
+Session startSession(const std::vector<std::string> &args)
+{
+	Session s;
+	s.server = startServer({ "-screen", "0", "1280x1200x24" });
+	s.display = XOpenDisplay(s.server.name.c_str());
+	EXPECT_NE(s.display, nullptr);
+	s.dir = makeTempDir();
+	s.pid = startHxm(args, s.dir, s.server.name, s.dir + "/errors");
+	return s;
+}
+
+void endSession(Session *s)
+{
+	if (waitForExit(s->pid, 0) == -1)
+		stopProcess(s->pid);
+	XCloseDisplay(s->display);
+	stopServer(&s->server);
+}
+
+int rootX(int mapX) { return 11 + mapX; }
+int rootY(int mapY) { return 11 + mapY; }
+int buttonX(void) { return 11 + 5 + 1 + 50; }
+int buttonY(int index) { return 11 + 5 + 25 * index + 1 + 10; }

@@ -69,6 +69,23 @@ void clickAt(Display *display, int x, int y, unsigned button);
 void typeKey(Display *display, const char *keysym, const std::vector<const char *> &modifiers);
 int waitForFile(const std::string &path, int milliseconds);
 
+// A running program on a server of its own, and a connection to that server.
+struct Session {
+	Server server;
+	Display *display;
+	pid_t pid;
+	std::string dir;
+};
+Session startSession(const std::vector<std::string> &args);
+void endSession(Session *session);
+
+// Map-window and panel-button points on the root window. Without a window
+// manager both windows sit at (10, 10) with a border of 1.
+int rootX(int mapX);
+int rootY(int mapY);
+int buttonX(void);
+int buttonY(int index);
+
 enum : uint32_t {
 	white = 0xffffff, black = 0x000000, slateGrey = 0x778899, midnightBlue = 0x191970,
 	red = 0xff0000, goldenrod = 0xeedd82, blue = 0x0000ff,
