@@ -71,7 +71,7 @@ TEST(Dump, TrueColorLayoutAndReaders)
 {
 	std::string dir = makeTempDir();
 	writeFile(dir + "/map.dat", sample);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "inherit", "", 0 });
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
 	EXPECT_EQ(run.errors, "");
 	expectLayout(dir + "/hxm.xwd", 24);
@@ -123,7 +123,7 @@ TEST(Dump, ReplacesAnEarlierFile)
 	std::string dir = makeTempDir();
 	writeFile(dir + "/map.dat", sample);
 	writeFile(dir + "/hxm.xwd", "old");
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "inherit", "", 0 });
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
 	expectLayout(dir + "/hxm.xwd", 24);
 	EXPECT_EQ(system(("ls " + dir + " | grep -c xwd > " + dir + "/count").c_str()), 0);
@@ -137,7 +137,7 @@ TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
 	writeFile(dir + "/map.dat", sample);
 	writeFile(dir + "/hxm.xwd", "old");
 	chmod(dir.c_str(), 0555);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "inherit", "", 1 });
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 1 });
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd\n");
 	EXPECT_EQ(readFile(dir + "/hxm.xwd"), "old");
@@ -146,7 +146,7 @@ TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
 	std::string other = makeTempDir();
 	writeFile(other + "/map.dat", sample);
 	ASSERT_EQ(mkdir((other + "/hxm.xwd").c_str(), 0755), 0);
-	run = runHxm({ "-p", "map.dat" }, { other, "inherit", "", 0 });
+	run = runHxm({ "-p", "map.dat" }, { other, "private", "", 0 });
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd\n");
 	EXPECT_EQ(system(("ls " + other + " | grep -c xwd > " + other + "/count").c_str()), 0);

@@ -1,6 +1,8 @@
 // The panel and border marking, driven by real input through the X server.
 #include <cstdio>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -228,6 +230,23 @@ TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 	capture(again);
 	for (int i = 0; i < 7; i++)
 		EXPECT_EQ(shown[i], again[i]) << i;
+}
+
+TEST_F(Panel, PrintMapFailureIsReportedAndTheProgramGoesOn)
+{
+	// A directory in the way of "hxm.xwd": the dump cannot be put in place.
+	ASSERT_EQ(mkdir((s.dir + "/hxm.xwd").c_str(), 0755), 0);
+	press(printMap);
+	std::string errors;
+	for (int tries = 0; tries < 500 && errors.empty(); tries++) {
+		usleep(10000);
+		errors = readFile(s.dir + "/errors");
+	}
+	EXPECT_EQ(errors, "hxm: Cannot write hxm.xwd\n");
+	EXPECT_FALSE(highlighted(printMap));
+	ASSERT_EQ(rmdir((s.dir + "/hxm.xwd").c_str()), 0);
+	Xwd xwd = dump();
+	EXPECT_EQ(xwd.header[pixmapWidth], 770u);
 }
 
 TEST_F(Panel, QuitEndsTheProgram)

@@ -12,7 +12,7 @@ namespace {
 
 const std::string sample = fixture("two-worlds.dat");
 
-RunResult printOnly(const std::vector<std::string> &options, const std::string &display = "inherit")
+RunResult printOnly(const std::vector<std::string> &options, const std::string &display = "private")
 {
 	std::vector<std::string> args = options;
 	args.push_back("-p");
@@ -30,10 +30,10 @@ TEST(StartUp, FailuresEndWithTheirMessage)
 	const Case cases[] = {
 		{ { "/nonexistent.dat" }, "", "hxm: Cannot open /nonexistent.dat for input\n" },
 		{ { sample }, "", "hxm: Cannot open display \"\"\n" },
-		{ { "-display", ":987", sample }, "inherit", "hxm: Cannot open display \":987\"\n" },
-		{ { "-p", "-fn", "nosuchfont", sample }, "inherit", "hxm: Cannot open font \"nosuchfont\"\n" },
-		{ { "-p", "-fs", "nosuchfont", sample }, "inherit", "hxm: Cannot open font \"nosuchfont\"\n" },
-		{ { "-x", sample }, "inherit", "hxm: Unrecognized flag '-x'\nUsage: hxm [-p]" },
+		{ { "-display", ":987", sample }, "private", "hxm: Cannot open display \":987\"\n" },
+		{ { "-p", "-fn", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n" },
+		{ { "-p", "-fs", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n" },
+		{ { "-x", sample }, "private", "hxm: Unrecognized flag '-x'\nUsage: hxm [-p]" },
 	};
 	for (const Case &c : cases) {
 		RunResult run = runHxm(c.args, { "", c.display, "", 0 });
@@ -87,6 +87,16 @@ TEST(StartUp, ColoursThatCannotBeHadAreReplaced)
 		EXPECT_EQ(run.status, 0);
 		EXPECT_EQ(run.errors, c.errors);
 	}
+}
+
+TEST(StartUp, DashReadsTheMapFromStandardInput)
+{
+	std::string dir = makeTempDir();
+	RunResult run = runHxm({ "-p", "-" }, { dir, "private", readFile(sample), 0 });
+	ASSERT_EQ(run.status, 0) << run.errors;
+	Xwd xwd;
+	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	EXPECT_GT(countRgb(xwd, 0, 0, 770, 24, black), 50);   // the title was read
 }
 
 TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)

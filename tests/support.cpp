@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -60,7 +61,7 @@ static void execHxm(const std::vector<std::string> &args, const std::string &dir
 		_exit(126);
 	if (display.empty())
 		unsetenv("DISPLAY");
-	else if (display != "inherit")
+	else
 		setenv("DISPLAY", display.c_str(), 1);
 	if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
 		_exit(126);
@@ -71,8 +72,14 @@ static void execHxm(const std::vector<std::string> &args, const std::string &dir
 
 static int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
 
+static std::string displayName(const std::string &display)
+{
+	return display == "private" ? testServer().name : display;
+}
+
 RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 {
+	std::string display = displayName(setup.display);
 	std::string dir = setup.directory.empty() ? makeTempDir() : setup.directory;
 	std::string inputPath = dir + "/.stdin", errorsPath = dir + "/.stderr";
 	writeFile(inputPath, setup.input);
@@ -82,7 +89,7 @@ RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
 		dup2(in, 0);
 		dup2(err, 2);
-		execHxm(args, dir, setup.display, setup.asNobody);
+		execHxm(args, dir, display, setup.asNobody);
 	}
 	int status = waitForExit(pid, 30000);
 	if (status == -1)
@@ -96,11 +103,12 @@ RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
                const std::string &display, const std::string &errorsPath)
 {
+	std::string name = displayName(display);
 	pid_t pid = fork();
 	if (pid == 0) {
 		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
 		dup2(err, 2);
-		execHxm(args, directory, display, 0);
+		execHxm(args, directory, name, 0);
 	}
 	return pid;
 }
@@ -122,12 +130,14 @@ void stopProcess(pid_t pid)
 	waitpid(pid, nullptr, 0);
 }
 
+// Starts Xvfb on a free display, which it names once it is ready.
 Server startServer(const std::vector<std::string> &args)
 {
 	int fds[2];
 	EXPECT_EQ(pipe(fds), 0);
 	pid_t pid = fork();
 	if (pid == 0) {
+		prctl(PR_SET_PDEATHSIG, SIGTERM);   // the server ends with its test
 		close(fds[0]);
 		int quiet = open("/dev/null", O_WRONLY);
 		dup2(quiet, 1);
@@ -142,11 +152,14 @@ Server startServer(const std::vector<std::string> &args)
 		_exit(127);
 	}
 	close(fds[1]);
-	char number[16] = {};
-	ssize_t got = read(fds[0], number, sizeof number - 1);
+	// The number comes in pieces; closing before its line end kills the server.
+	std::string number;
+	char c;
+	while (read(fds[0], &c, 1) == 1 && c != '\n')
+		number += c;
 	close(fds[0]);
-	EXPECT_GT(got, 0) << "Xvfb did not start";
-	return { pid, ":" + std::to_string(atoi(number)) };
+	EXPECT_FALSE(number.empty()) << "Xvfb did not start";
+	return { pid, ":" + number };
 }
 
 void stopServer(Server *server)
@@ -156,6 +169,19 @@ void stopServer(Server *server)
 		waitpid(server->pid, nullptr, 0);
 	}
 	server->pid = 0;
+}
+
+static Server privateServer;
+
+static void stopPrivateServer(void) { stopServer(&privateServer); }
+
+const Server &testServer(void)
+{
+	if (!privateServer.pid) {
+		privateServer = startServer({ "-screen", "0", "1280x1200x24" });
+		atexit(stopPrivateServer);
+	}
+	return privateServer;
 }
 
 static uint32_t bigEndian(const uint8_t *bytes, int count)
@@ -234,7 +260,7 @@ int renderDump(const std::string &data, const std::vector<std::string> &options,
 	std::vector<std::string> args = options;
 	args.push_back("-p");
 	args.push_back("map.dat");
-	RunResult result = runHxm(args, { dir, "inherit", "", 0 });
+	RunResult result = runHxm(args, { dir, "private", "", 0 });
 	EXPECT_EQ(result.status, 0) << result.errors;
 	int ok = result.status == 0 && readXwd(dir + "/hxm.xwd", xwd);
 	std::string cleanup = "rm -rf " + dir;

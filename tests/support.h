@@ -17,7 +17,7 @@ struct RunResult {
 
 struct RunSetup {
 	std::string directory;   // current directory of the program
-	std::string display;     // DISPLAY, "" to remove it, "inherit" to keep ours
+	std::string display;     // DISPLAY, "" to remove it, "private" to keep ours
 	std::string input;       // standard input
 	int asNobody;            // drop root before running
 };
@@ -40,6 +40,9 @@ struct Server {
 };
 Server startServer(const std::vector<std::string> &args);
 void stopServer(Server *server);
+// The test process's own 24-bit server, started on first use: tests that
+// run in parallel never share a server.
+const Server &testServer(void);
 
 // A dump read back: header words in host order, colour entries, image data.
 struct Xwd {
