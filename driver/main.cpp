@@ -27,20 +27,6 @@ static void openDisplay(void)
 	screenDepth = XDefaultDepth(display, DefaultScreen(display));
 }
 
-static void createMapWindow(int argc, char **argv)
-{
-	Window root = RootWindow(display, DefaultScreen(display));
-	mapWindow = XCreateSimpleWindow(display, root, 10, 10, mapWidth, mapHeight, 1,
-	                                palette[foreground], palette[background]);
-	XSizeHints hints = {};
-	hints.flags = PPosition | PSize;
-	hints.x = 10;
-	hints.y = 10;
-	hints.width = mapWidth;
-	hints.height = mapHeight;
-	XSetStandardProperties(display, mapWindow, "SUB-SECTOR", "SUB-SECTOR", None, argv, argc, &hints);
-}
-
 static void startUp(int argc, char **argv)
 {
 	if (!parseCommandLine(argc, argv)) {
@@ -51,7 +37,7 @@ static void startUp(int argc, char **argv)
 	openDisplay();
 	loadFonts();
 	setUpPalette();
-	createMapWindow(argc, argv);
+	mapWindow = createTopLevelWindow("SUB-SECTOR", mapWidth, mapHeight, argc, argv);
 	createControlPanel(argc, argv);
 	createGraphicsContexts(mapWindow);
 	createIcons(mapWindow);

@@ -14,4 +14,8 @@ extern Window panelWindow;
 extern Window buttonWindows[buttonCount];
 extern XEvent currentEvent;
 
+// A top-level window at (10, 10) with its standard properties: the name,
+// the command that started us, and a program-chosen position and size.
+Window createTopLevelWindow(const char *name, int width, int height, int argc, char **argv);
+
 #endif

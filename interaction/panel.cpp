@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <X11/Xutil.h>
-
 #include "display/renderer.h"
 #include "display/resources.h"
 #include "interaction/marking.h"
@@ -22,16 +20,7 @@ int32_t buttonHighlights[buttonCount] = { 0, 0, 0, 1, 1, 1, 0 };
 
 void createControlPanel(int argc, char **argv)
 {
-	Window root = RootWindow(display, DefaultScreen(display));
-	panelWindow = XCreateSimpleWindow(display, root, 10, 10, panelWidth, panelHeight, 1,
-	                                  palette[foreground], palette[background]);
-	XSizeHints hints = {};
-	hints.flags = PPosition | PSize;
-	hints.x = 10;
-	hints.y = 10;
-	hints.width = panelWidth;
-	hints.height = panelHeight;
-	XSetStandardProperties(display, panelWindow, "PANEL", "PANEL", None, argv, argc, &hints);
+	panelWindow = createTopLevelWindow("PANEL", panelWidth, panelHeight, argc, argv);
 	for (int i = 0; i < buttonCount; i++)
 		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, 5, 5 + buttonPitch * i,
 		                                       buttonWidth, buttonHeight, 1,
