@@ -1,0 +1,83 @@
+// Arbitrary bytes as the data file: every count stays within its table,
+// every text is terminated inside its field, every border lies on the grid.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include "display/hexgeometry.h"
+#include "driver/options.h"
+#include "subsector/subsector.h"
+
+static int input = -1;
+static std::string inputPath;
+static FILE *quiet;
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+	input = memfd_create("subsector", 0);
+	inputPath = "/proc/self/fd/" + std::to_string(input);
+	quiet = fopen("/dev/null", "w");   // the reader's warnings, not libFuzzer's output
+	return 0;
+}
+
+#define REQUIRE(condition) do { if (!(condition)) { fprintf(stdout, "violated: %s\n", #condition); abort(); } } while (0)
+
+template <size_t N> static int terminated(const char (&text)[N]) { return memchr(text, '\0', N) != nullptr; }
+
+static int withinIndex(int value, int span) { return value > -span && value < span; }
+
+// A side of a hex on the grid: both ends are hex vertices, one side apart.
+static int onGrid(const BorderSegment &s)
+{
+	int dx = s.x2 - s.x1, dy = s.y2 - s.y1;
+	int side = (dy == 0 && (dx == 60 || dx == -60)) || ((dx == 30 || dx == -30) && (dy == 50 || dy == -50));
+	return side && s.x1 >= 10 && s.x1 <= 760 && s.x2 >= 10 && s.x2 <= 760 &&
+	       s.y1 >= 26 && s.y1 <= 1076 && s.y2 >= 26 && s.y2 <= 1076 && (s.y1 - 26) % 50 == 0;
+}
+
+static void checkWorld(const World &w)
+{
+	REQUIRE(terminated(w.starport) && terminated(w.base) && terminated(w.zone));
+	REQUIRE(terminated(w.hexText) && terminated(w.name) && terminated(w.uwp));
+	REQUIRE(terminated(w.tradeCodes) && terminated(w.allegiance));
+	REQUIRE(w.kind == Desert || w.kind == Asteroid || w.kind == Garden);
+	REQUIRE(w.gasGiants >= 0 && w.gasGiants <= 9);
+	REQUIRE(withinIndex(w.column, 8) && withinIndex(w.row, 10));
+	REQUIRE(strlen(w.tradeCodes) % 2 == 0);
+}
+
+static void checkRoute(const Route &r)
+{
+	REQUIRE(withinIndex(r.fromColumn, 8) && withinIndex(r.fromRow, 10));
+	REQUIRE(withinIndex(r.toColumn, 16) && withinIndex(r.toRow, 20));
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+	if (ftruncate(input, 0) != 0 || pwrite(input, data, size, 0) != (ssize_t)size)
+		abort();
+	options = Options();
+	options.programName = "hxm";
+	options.dataPath = inputPath.c_str();
+	subsector = Subsector();
+	FILE *saved = stderr;
+	stderr = quiet;
+	readSubsector();
+	stderr = saved;
+	REQUIRE(subsector.worldCount >= 0 && subsector.worldCount <= maxWorlds);
+	REQUIRE(subsector.routeCount >= 0 && subsector.routeCount <= maxRoutes);
+	REQUIRE(subsector.fileBorderCount >= 0 && subsector.fileBorderCount <= maxBorders);
+	REQUIRE(subsector.markedBorderCount == 0);
+	REQUIRE(terminated(subsector.title));
+	for (int i = 0; i < subsector.worldCount; i++)
+		checkWorld(subsector.worlds[i]);
+	for (int i = 0; i < subsector.routeCount; i++)
+		checkRoute(subsector.routes[i]);
+	for (int i = 0; i < subsector.fileBorderCount; i++)
+		REQUIRE(onGrid(subsector.fileBorders[i]));
+	return 0;
+}
