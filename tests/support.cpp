@@ -18,6 +18,7 @@
 
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/record.h>
 
 std::string makeTempDir(void)
 {
@@ -353,7 +354,8 @@ void endSession(Session *s)
 {
 	if (waitForExit(s->pid, 0) == -1)
 		stopProcess(s->pid);
-	XCloseDisplay(s->display);
+	if (s->display)
+		XCloseDisplay(s->display);
 	stopServer(&s->server);
 }
 
@@ -361,3 +363,53 @@ int rootX(int mapX) { return 11 + mapX; }
 int rootY(int mapY) { return 11 + mapY; }
 int buttonX(void) { return 11 + 5 + 1 + 50; }
 int buttonY(int index) { return 11 + 5 + 25 * index + 1 + 10; }
+
+static void countRequest(XPointer closure, XRecordInterceptData *data)
+{
+	RequestCounter *counter = (RequestCounter *)closure;
+	if (data->category == XRecordFromClient && data->data[0] == counter->opcode)
+		counter->count++;
+	if (data->category == XRecordEndOfData)
+		counter->ended = 1;
+	XRecordFreeData(data);
+}
+
+int startCounting(RequestCounter *counter, Display *control, Window window, int opcode)
+{
+	counter->data = XOpenDisplay(DisplayString(control));
+	counter->opcode = opcode;
+	counter->count = 0;
+	counter->ended = 0;
+	XRecordRange *range = XRecordAllocRange();
+	range->core_requests.first = range->core_requests.last = opcode;
+	XRecordClientSpec client = window;
+	XRecordContext context = XRecordCreateContext(control, 0, &client, 1, &range, 1);
+	XFree(range);
+	XSync(control, False);
+	counter->context = context;
+	return context && XRecordEnableContextAsync(counter->data, context, countRequest, (XPointer)counter);
+}
+
+int stopCounting(RequestCounter *counter, Display *control)
+{
+	XRecordDisableContext(control, counter->context);
+	XSync(control, False);
+	for (int waited = 0; !counter->ended && waited < 5000; waited++) {
+		XRecordProcessReplies(counter->data);
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	EXPECT_TRUE(counter->ended) << "recording did not end";
+	XRecordFreeContext(control, counter->context);
+	XCloseDisplay(counter->data);
+	return counter->count;
+}
+
+long residentKiB(pid_t pid)
+{
+	std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+	std::string line;
+	while (std::getline(status, line))
+		if (line.rfind("VmRSS:", 0) == 0)
+			return atol(line.c_str() + 6);
+	return -1;
+}

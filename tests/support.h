@@ -89,6 +89,21 @@ int rootY(int mapY);
 int buttonX(void);
 int buttonY(int index);
 
+// Counts the requests of one kind that the client owning `window` sends,
+// through the RECORD extension on a connection of its own.
+struct RequestCounter {
+	Display *data;
+	unsigned long context;
+	int opcode;
+	int count;
+	int ended;
+};
+int startCounting(RequestCounter *counter, Display *control, Window window, int opcode);
+int stopCounting(RequestCounter *counter, Display *control);
+
+// Resident memory of a process in KiB, from /proc.
+long residentKiB(pid_t pid);
+
 enum : uint32_t {
 	white = 0xffffff, black = 0x000000, slateGrey = 0x778899, midnightBlue = 0x191970,
 	red = 0xff0000, goldenrod = 0xeedd82, blue = 0x0000ff,

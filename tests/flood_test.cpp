@@ -1,0 +1,126 @@
+// Floods of events and a server that goes away: the program stays correct,
+// redraws once per series of exposures, and its memory does not grow.
+#include <csignal>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+#include <X11/Xproto.h>
+
+namespace {
+
+enum { printMap = 2, markBorder = 0 };
+
+class Flood : public testing::Test {
+protected:
+	Session s;
+	Window map = 0;
+	Window buttons[7] = {};
+
+	void SetUp() override
+	{
+		// Large blocks (the dump's image) go back to the system when freed, so
+		// resident memory shows what the program holds.
+		setenv("MALLOC_MMAP_THRESHOLD_", "131072", 1);
+		s = startSession({ fixture("full.dat") });
+		map = findWindow(s.display, "SUB-SECTOR", 5000);
+		Window panel = findWindow(s.display, "PANEL", 5000);
+		ASSERT_TRUE(map && panel);
+		Window root, parent, *children;
+		unsigned count;
+		ASSERT_TRUE(XQueryTree(s.display, panel, &root, &parent, &children, &count));
+		for (unsigned i = 0; i < count && i < 7; i++)
+			buttons[i] = children[i];
+		XFree(children);
+		answered();
+	}
+
+	void TearDown() override { endSession(&s); }
+
+	// PRINT MAP as a probe: once the dump is there, every earlier event was handled.
+	int answered()
+	{
+		std::string path = s.dir + "/hxm.xwd";
+		remove(path.c_str());
+		clickAt(s.display, buttonX(), buttonY(printMap), 1);
+		return waitForFile(path, 20000);
+	}
+
+	// One series of `count` exposures, the last with count 0.
+	void exposeSeries(Window window, int count)
+	{
+		for (int i = 0; i < count; i++) {
+			XEvent event = {};
+			event.xexpose.type = Expose;
+			event.xexpose.window = window;
+			event.xexpose.width = 10;
+			event.xexpose.height = 10;
+			event.xexpose.count = count - 1 - i;
+			XSendEvent(s.display, window, False, ExposureMask, &event);
+		}
+		XSync(s.display, False);
+	}
+
+	void markingFlood(int motions)
+	{
+		clickAt(s.display, buttonX(), buttonY(markBorder), 1);
+		for (int i = 0; i < motions; i++) {
+			movePointer(s.display, rootX(200 + i % 300), rootY(300 + i % 500));
+			if (i % 100 == 0)
+				clickAt(s.display, rootX(200 + i % 300), rootY(300 + i % 500), 1);
+		}
+		clickAt(s.display, rootX(400), rootY(700), 3);
+	}
+};
+
+TEST_F(Flood, OneRedrawPerSeriesOfExposures)
+{
+	// drawMap draws the frame with the one rectangle request of a render.
+	RequestCounter frames;
+	ASSERT_TRUE(startCounting(&frames, s.display, map, X_PolyRectangle));
+	exposeSeries(map, 1000);
+	ASSERT_TRUE(answered());
+	EXPECT_EQ(stopCounting(&frames, s.display), 1 + 1);   // the series, and the dump
+
+	// Exposing one button redraws all seven: seven clears, once.
+	RequestCounter clears;
+	ASSERT_TRUE(startCounting(&clears, s.display, map, X_ClearArea));
+	exposeSeries(buttons[4], 3);
+	exposeSeries(buttons[6], 1);
+	ASSERT_TRUE(answered());
+	// Each exposed series redraws the panel; the dump redraws it twice.
+	EXPECT_EQ(stopCounting(&clears, s.display), 7 * (1 + 1 + 2));
+}
+
+TEST_F(Flood, MemoryStaysFlatUnderFloods)
+{
+	markingFlood(10000);
+	exposeSeries(map, 1000);
+	ASSERT_TRUE(answered());
+	long first = residentKiB(s.pid);
+	markingFlood(10000);
+	exposeSeries(map, 1000);
+	ASSERT_TRUE(answered());
+	long second = residentKiB(s.pid);
+	ASSERT_GT(first, 0);
+	RecordProperty("residentKiBAfterFirstFlood", first);
+	RecordProperty("residentKiBAfterSecondFlood", second);
+	EXPECT_LT(second - first, 256) << first << " KiB, then " << second << " KiB";
+	EXPECT_EQ(waitForExit(s.pid, 0), -1);
+}
+
+TEST_F(Flood, ServerGoingAwayEndsTheProgram)
+{
+	clickAt(s.display, buttonX(), buttonY(markBorder), 1);   // even while marking
+	XSync(s.display, False);
+	kill(s.server.pid, SIGKILL);
+	s.display = nullptr;   // our own connection is gone too; never touch it again
+	int status = waitForExit(s.pid, 5000);
+	EXPECT_EQ(status, 1);
+	EXPECT_NE(readFile(s.dir + "/errors").find("X"), std::string::npos);
+	s.server.pid = 0;
+}
+
+} // namespace
