@@ -123,4 +123,62 @@ TEST_F(Flood, ServerGoingAwayEndsTheProgram)
 	s.server.pid = 0;
 }
 
+// Valgrind cannot run a program built with AddressSanitizer.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED 1
+#endif
+
+#ifdef SANITIZED
+const bool sanitized = true;
+#else
+const bool sanitized = false;
+#endif
+
+const std::vector<std::string> memcheck = {
+	"valgrind", "--error-exitcode=3", "--track-origins=yes", "--leak-check=full",
+	"--errors-for-leak-kinds=definite,indirect", "--quiet",
+};
+
+TEST(Memcheck, PrintOnlyRunIsClean)
+{
+	if (sanitized)
+		GTEST_SKIP() << "the sanitizer pass checks memory itself";
+	commandPrefix = memcheck;
+	RunResult run = runHxm({ "-p", fixture("full.dat") }, { "", "private", "", 0 });
+	commandPrefix.clear();
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.errors, "");
+}
+
+TEST(Memcheck, InteractiveRunThroughThePanelIsClean)
+{
+	if (sanitized)
+		GTEST_SKIP() << "the sanitizer pass checks memory itself";
+	commandPrefix = memcheck;
+	Session s = startSession({ fixture("full.dat") });
+	commandPrefix.clear();
+	ASSERT_TRUE(findWindow(s.display, "PANEL", 30000));
+	const int presses[] = { 3, 4, 5, 3, 4, 5, 1 };
+	for (int button : presses)
+		clickAt(s.display, buttonX(), buttonY(button), 1);
+	clickAt(s.display, buttonX(), buttonY(markBorder), 1);
+	clickAt(s.display, rootX(223), rootY(329), 1);
+	for (int i = 0; i < 30; i++)
+		movePointer(s.display, rootX(223 + 3 * i), rootY(329 + i));
+	clickAt(s.display, rootX(313), rootY(359), 1);
+	clickAt(s.display, rootX(343), rootY(409), 3);
+	clickAt(s.display, buttonX(), buttonY(printMap), 1);
+	EXPECT_TRUE(waitForFile(s.dir + "/hxm.xwd", 30000));
+	clickAt(s.display, buttonX(), buttonY(1), 1);
+	clickAt(s.display, buttonX(), buttonY(6), 1);
+	EXPECT_EQ(waitForExit(s.pid, 30000), 0);
+	EXPECT_EQ(readFile(s.dir + "/errors"), "");
+	endSession(&s);
+}
+
 } // namespace

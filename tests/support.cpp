@@ -45,6 +45,8 @@ std::string readFile(const std::string &path)
 	return content.str();
 }
 
+std::vector<std::string> commandPrefix;
+
 static std::vector<char *> argumentVector(const std::vector<std::string> &args)
 {
 	std::vector<char *> argv = { strdup("hxm") };
@@ -67,7 +69,14 @@ static void execHxm(const std::vector<std::string> &args, const std::string &dir
 	if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
 		_exit(126);
 	std::vector<char *> argv = argumentVector(args);
-	execv(HXM_BINARY, argv.data());
+	if (commandPrefix.empty())
+		execv(HXM_BINARY, argv.data());
+	std::vector<char *> wrapped;
+	for (const std::string &word : commandPrefix)
+		wrapped.push_back(strdup(word.c_str()));
+	wrapped.push_back(strdup(HXM_BINARY));
+	wrapped.insert(wrapped.end(), argv.begin() + 1, argv.end());
+	execvp(wrapped[0], wrapped.data());
 	_exit(127);
 }
 

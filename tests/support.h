@@ -22,6 +22,9 @@ struct RunSetup {
 	int asNobody;            // drop root before running
 };
 
+// Words put before the program when it is run, such as a valgrind command.
+extern std::vector<std::string> commandPrefix;
+
 std::string makeTempDir(void);
 std::string fixture(const std::string &name);
 void writeFile(const std::string &path, const std::string &content);
