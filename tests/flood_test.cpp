@@ -13,6 +13,24 @@ namespace {
 
 enum { printMap = 2, markBorder = 0 };
 
+// Under AddressSanitizer freed memory is held in quarantine and valgrind
+// cannot run at all: those checks belong to the plain build.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED 1
+#endif
+
+#ifdef SANITIZED
+const bool sanitized = true;
+#else
+const bool sanitized = false;
+#endif
+
+
 class Flood : public testing::Test {
 protected:
 	Session s;
@@ -96,6 +114,8 @@ TEST_F(Flood, OneRedrawPerSeriesOfExposures)
 
 TEST_F(Flood, MemoryStaysFlatUnderFloods)
 {
+	if (sanitized)
+		GTEST_SKIP() << "the sanitizer pass checks memory itself";
 	markingFlood(10000);
 	exposeSeries(map, 1000);
 	ASSERT_TRUE(answered());
@@ -122,22 +142,6 @@ TEST_F(Flood, ServerGoingAwayEndsTheProgram)
 	EXPECT_NE(readFile(s.dir + "/errors").find("X"), std::string::npos);
 	s.server.pid = 0;
 }
-
-// Valgrind cannot run a program built with AddressSanitizer.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SANITIZED 1
-#endif
-
-#ifdef SANITIZED
-const bool sanitized = true;
-#else
-const bool sanitized = false;
-#endif
 
 const std::vector<std::string> memcheck = {
 	"valgrind", "--error-exitcode=3", "--track-origins=yes", "--leak-check=full",
