@@ -17,8 +17,6 @@ enum {
 	mapYOffset = 16,
 	firstCenterColumn = -6,
 	lastCenterColumn = 13,
-	gridColumns = 8,
-	gridRows = 10,
 	hexSides = 6,
 };
 

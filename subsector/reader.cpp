@@ -9,8 +9,9 @@
 
 #include "display/hexgeometry.h"
 #include "driver/options.h"
+#include "subsector/worldline.h"
 
-enum { lineCapacity = 80, tradePlaces = 5 };
+enum { lineCapacity = 80 };
 
 // One table's limit and whether its overflow was reported yet.
 struct TableLimit {
@@ -58,8 +59,8 @@ static int hasRoom(TableLimit *limit, int count)
 
 static void takeName(char *name)
 {
-	copyField(name, 0, 13);
-	for (int n = 13; n > 0 && name[n - 1] == ' '; n--)
+	copyField(name, nameColumn, nameWidth);
+	for (int n = nameWidth; n > 0 && name[n - 1] == ' '; n--)
 		name[n - 1] = '\0';
 }
 
@@ -67,7 +68,7 @@ static void takeTradeCodes(char *codes)
 {
 	int n = 0;
 	for (int place = 0; place < tradePlaces; place++) {
-		const char *code = columns + 32 + 3 * place;
+		const char *code = columns + tradeColumn + tradePitch * place;
 		if (code[0] == ' ')
 			break;
 		codes[n++] = code[0];
@@ -82,18 +83,19 @@ static void takeWorld(void)
 		return;
 	World *world = &subsector.worlds[subsector.worldCount++];
 	takeName(world->name);
-	copyField(world->hexText, 14, 4);
-	world->column = columnIndex(14);
-	world->row = rowIndex(16);
-	copyField(world->starport, 19, 1);
-	copyField(world->uwp, 20, 8);
-	copyField(world->base, 30, 1);
+	copyField(world->hexText, hexColumn, hexWidth);
+	world->column = columnIndex(hexColumn);
+	world->row = rowIndex(hexColumn + 2);
+	copyField(world->starport, starportColumn, 1);
+	copyField(world->uwp, uwpColumn, uwpWidth);
+	copyField(world->base, baseColumn, 1);
 	takeTradeCodes(world->tradeCodes);
-	copyField(world->zone, 48, 1);
-	world->gasGiants = fieldNumber(53, 1);
-	copyField(world->allegiance, 55, 2);
-	world->kind = columns[22] == '0' ? Desert : Garden;
-	if (columns[20] == '0')
+	copyField(world->zone, zoneColumn, 1);
+	world->gasGiants = fieldNumber(gasGiantColumn, 1);
+	copyField(world->allegiance, allegianceColumn, allegianceWidth);
+	// The size is the first character of the UWP, the hydrographics the third.
+	world->kind = columns[uwpColumn + 2] == '0' ? Desert : Garden;
+	if (columns[uwpColumn] == '0')
 		world->kind = Asteroid;
 }
 

@@ -7,6 +7,9 @@
 
 enum { maxWorlds = 80, maxRoutes = 80, maxBorders = 160, titleCapacity = 79 };
 
+// The hex grid of one subsector.
+enum { gridColumns = 8, gridRows = 10 };
+
 enum WorldKind { Desert = 0, Asteroid = 1, Garden = 2 };
 
 struct World {

@@ -1,0 +1,293 @@
+// The three sector formats: classic fixed columns (read by the look of the
+// fields), tab-delimited with a header row, and column-delimited with a
+// header over a line of dashes.
+#include <cctype>
+#include <cstdio>
+#include <regex>
+
+#include "sector/sector.h"
+
+// A data line of the classic format: name (which may run into the hex),
+// hex, UWP, and the rest.
+static const std::regex classicLine(R"(^(.*?)(\d{4})\s+([A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?])(.*)$)");
+static const std::regex anyHex(R"((^|\s)\d{4}(\s|$))");
+static const std::regex rulerLine(R"(^\s*-+(\s+-+){2,}\s*$)");
+
+static std::string trim(const std::string &text)
+{
+	size_t first = text.find_first_not_of(" \t\r\n");
+	if (first == std::string::npos)
+		return "";
+	return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+static std::string lower(std::string text)
+{
+	for (char &c : text)
+		c = tolower((unsigned char)c);
+	return text;
+}
+
+static std::vector<std::string> split(const std::string &text, char separator)
+{
+	std::vector<std::string> fields;
+	size_t start = 0, end;
+	while ((end = text.find(separator, start)) != std::string::npos) {
+		fields.push_back(text.substr(start, end - start));
+		start = end + 1;
+	}
+	fields.push_back(text.substr(start));
+	return fields;
+}
+
+struct Token {
+	std::string text;
+	size_t offset;   // from the start of the UWP
+};
+
+static std::vector<Token> tokens(const std::string &text, size_t base)
+{
+	std::vector<Token> found;
+	for (size_t i = 0; i < text.size();) {
+		if (isspace((unsigned char)text[i])) {
+			i++;
+			continue;
+		}
+		size_t start = i;
+		while (i < text.size() && !isspace((unsigned char)text[i]))
+			i++;
+		found.push_back({ text.substr(start, i - start), base + start });
+	}
+	return found;
+}
+
+static int isBaseToken(const std::string &text)
+{
+	if (text.size() > 3)
+		return 0;
+	for (char c : text)
+		if (!isupper((unsigned char)c) && c != '-')
+			return 0;
+	return 1;
+}
+
+static int isPbg(const std::string &text)
+{
+	return text.size() == 3 && isdigit((unsigned char)text[0]) && isdigit((unsigned char)text[1]) &&
+	       isdigit((unsigned char)text[2]);
+}
+
+// After the UWP: bases near their column, remarks, a one-letter zone, the
+// three digits of the PBG, and the allegiance.
+static int splitClassicTail(const std::string &tail, int line, SourceWorld *world)
+{
+	std::vector<Token> found = tokens(tail, 9);
+	size_t pbg = 0;
+	while (pbg < found.size() && !isPbg(found[pbg].text))
+		pbg++;
+	if (pbg == found.size()) {
+		reportLine(line, "no PBG (three digits) after the UWP");
+		return 0;
+	}
+	world->pbg = found[pbg].text;
+	if (pbg + 1 < found.size())
+		world->allegiance = found[pbg + 1].text;
+	size_t first = 0, last = pbg;
+	if (last > first && found[last - 1].text.size() == 1 && (last - 1 > first || found[last - 1].offset > 20))
+		world->zone = found[--last].text;
+	if (last > first && isBaseToken(found[first].text) && found[first].offset < 15)
+		world->bases = found[first++].text;
+	for (size_t i = first; i < last; i++)
+		world->remarks += (world->remarks.empty() ? "" : " ") + found[i].text;
+	return 1;
+}
+
+static void readClassicLine(const std::string &text, int line, Sector *sector)
+{
+	std::smatch match;
+	if (!std::regex_match(text, match, classicLine)) {
+		if (std::regex_search(text, anyHex) && !std::regex_match(text, rulerLine))
+			reportLine(line, "no UWP after a hex number");
+		return;
+	}
+	SourceWorld world;
+	world.name = trim(match[1]);
+	world.hex = match[2];
+	world.uwp = match[3];
+	if (splitClassicTail(match[4], line, &world))
+		convertWorld(world, line, sector);
+}
+
+// Which source field a header names; "" for the ones not used.
+static std::string fieldOf(const std::string &header)
+{
+	static const char *const names[][2] = {
+		{ "hex", "hex" }, { "name", "name" }, { "uwp", "uwp" }, { "bases", "bases" },
+		{ "b", "bases" }, { "remarks", "remarks" }, { "zone", "zone" }, { "z", "zone" },
+		{ "pbg", "pbg" }, { "allegiance", "allegiance" }, { "a", "allegiance" },
+		{ "al", "allegiance" },
+	};
+	std::string key = lower(trim(header));
+	for (const auto &name : names)
+		if (key == name[0])
+			return name[1];
+	return "";
+}
+
+static void setField(SourceWorld *world, const std::string &field, const std::string &value)
+{
+	std::string *slots[] = { &world->hex, &world->name, &world->uwp, &world->bases,
+	                         &world->remarks, &world->zone, &world->pbg, &world->allegiance };
+	const char *names[] = { "hex", "name", "uwp", "bases", "remarks", "zone", "pbg", "allegiance" };
+	for (int i = 0; i < 8; i++)
+		if (field == names[i])
+			*slots[i] = trim(value);
+}
+
+// Column spans of a delimited format: where each named field stands.
+struct Span {
+	std::string field;
+	size_t start, width;   // for tabs: start is the field's index
+};
+
+static int hasHexAndUwp(const std::vector<Span> &spans)
+{
+	int hex = 0, uwp = 0;
+	for (const Span &span : spans) {
+		hex |= span.field == "hex";
+		uwp |= span.field == "uwp";
+	}
+	return hex && uwp;
+}
+
+static std::vector<Span> tabSpans(const std::string &header)
+{
+	std::vector<Span> spans;
+	std::vector<std::string> names = split(header, '\t');
+	for (size_t i = 0; i < names.size(); i++)
+		spans.push_back({ fieldOf(names[i]), i, 0 });
+	return spans;
+}
+
+static std::vector<Span> columnSpans(const std::string &header, const std::string &dashes)
+{
+	std::vector<Span> spans;
+	for (size_t i = 0; i < dashes.size();) {
+		if (dashes[i] != '-') {
+			i++;
+			continue;
+		}
+		size_t start = i;
+		while (i < dashes.size() && dashes[i] == '-')
+			i++;
+		std::string name = start < header.size() ? header.substr(start, i - start) : "";
+		spans.push_back({ fieldOf(name), start, i - start });
+	}
+	return spans;
+}
+
+static int looksLikeWorld(const SourceWorld &world)
+{
+	static const std::regex hex(R"(^\d{4}$)"), uwp(R"(^[A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?]$)");
+	return std::regex_match(world.hex, hex) && std::regex_match(world.uwp, uwp);
+}
+
+static void readDelimitedLine(const std::string &text, int line, SectorFormat format,
+                              const std::vector<Span> &spans, Sector *sector)
+{
+	SourceWorld world;
+	std::vector<std::string> fields = split(text, '\t');
+	for (const Span &span : spans) {
+		if (span.field.empty())
+			continue;
+		if (format == tabFormat)
+			setField(&world, span.field, span.start < fields.size() ? fields[span.start] : "");
+		else if (span.start < text.size())
+			setField(&world, span.field, text.substr(span.start, span.width));
+	}
+	// A line that a long name shifted off its columns is read by the look of its fields.
+	if (format == columnFormat && !looksLikeWorld(world) && std::regex_match(text, classicLine))
+		readClassicLine(text, line, sector);
+	else if (format == tabFormat && fields.size() < spans.size())
+		reportLine(line, "fewer fields than the header names");
+	else
+		convertWorld(world, line, sector);
+}
+
+static void noteSectorName(const std::string &text, Sector *sector)
+{
+	static const std::regex nameLine(R"(^#\s*(name|sector)\s*:\s*(.*?)\s*$)", std::regex::icase);
+	std::smatch match;
+	if (sector->name.empty() && std::regex_match(text, match, nameLine))
+		sector->name = match[2];
+}
+
+static std::vector<std::string> readLines(FILE *input)
+{
+	std::vector<std::string> lines;
+	std::string line;
+	int c;
+	while ((c = getc(input)) != EOF) {
+		if (c == '\n') {
+			lines.push_back(line);
+			line.clear();
+		} else
+			line += (char)c;
+	}
+	if (!line.empty())
+		lines.push_back(line);
+	for (std::string &text : lines)
+		if (!text.empty() && text.back() == '\r')
+			text.pop_back();
+	return lines;
+}
+
+// The header of a delimited format: the first line that names Hex and UWP,
+// with tabs, or over a line of dashes.
+static SectorFormat detectFormat(const std::vector<std::string> &lines, size_t *header,
+                                 std::vector<Span> *spans)
+{
+	for (size_t i = 0; i < lines.size(); i++) {
+		if (lines[i].empty() || lines[i][0] == '#')
+			continue;
+		if (lines[i].find('\t') != std::string::npos && hasHexAndUwp(*spans = tabSpans(lines[i]))) {
+			*header = i;
+			return tabFormat;
+		}
+		if (i + 1 < lines.size() && std::regex_match(lines[i + 1], rulerLine) &&
+		    hasHexAndUwp(*spans = columnSpans(lines[i], lines[i + 1]))) {
+			*header = i + 1;
+			return columnFormat;
+		}
+		if (std::regex_match(lines[i], classicLine))
+			return classicFormat;
+	}
+	return unknownFormat;
+}
+
+int readSector(FILE *input, Sector *sector)
+{
+	std::vector<std::string> lines = readLines(input);
+	if (ferror(input))
+		return 0;
+	size_t header = 0;
+	std::vector<Span> spans;
+	sector->format = detectFormat(lines, &header, &spans);
+	if (sector->format == unknownFormat)
+		return 0;
+	for (size_t i = 0; i < lines.size(); i++) {
+		const std::string &text = lines[i];
+		int line = i + 1;
+		if (text.empty() || text[0] == '#') {
+			noteSectorName(text, sector);
+			continue;
+		}
+		if (trim(text).empty())
+			continue;
+		if (sector->format == classicFormat)
+			readClassicLine(text, line, sector);
+		else if (i > header)
+			readDelimitedLine(text, line, sector->format, spans, sector);
+	}
+	return 1;
+}

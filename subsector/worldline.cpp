@@ -1,0 +1,31 @@
+#include "subsector/worldline.h"
+
+#include <cstring>
+
+static void put(char *line, int column, const char *text, int width)
+{
+	int length = strnlen(text, width);
+	memcpy(line + column, text, length);
+}
+
+int formatWorldLine(const World *world, char *line)
+{
+	memset(line, ' ', worldLineWidth);
+	put(line, nameColumn, world->name, nameWidth);
+	put(line, hexColumn, world->hexText, hexWidth);
+	put(line, starportColumn, world->starport, 1);
+	put(line, uwpColumn, world->uwp, uwpWidth);
+	put(line, baseColumn, world->base, 1);
+	int codes = strnlen(world->tradeCodes, 2 * tradePlaces) / 2;
+	for (int place = 0; place < codes; place++)
+		put(line, tradeColumn + tradePitch * place, world->tradeCodes + 2 * place, 2);
+	put(line, zoneColumn, world->zone, 1);
+	line[gasGiantColumn] = '0' + world->gasGiants % 10;
+	put(line, allegianceColumn, world->allegiance, allegianceWidth);
+	int length = worldLineWidth;
+	while (length > 0 && line[length - 1] == ' ')
+		length--;
+	line[length++] = '\n';
+	line[length] = '\0';
+	return length;
+}
