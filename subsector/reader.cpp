@@ -2,7 +2,6 @@
 // character telling the kind of line.
 #include "subsector/subsector.h"
 
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
