@@ -106,8 +106,21 @@ static std::string convertName(std::string name, int line)
 	return name;
 }
 
-int convertWorld(const SourceWorld &source, int line, Sector *sector)
+// Control characters (a stray carriage return, a tab) become blanks: in an
+// hxm file they would be drawn, or end the line early.
+static SourceWorld withoutControls(SourceWorld world)
 {
+	for (std::string *field : { &world.name, &world.hex, &world.uwp, &world.bases, &world.remarks,
+	                            &world.zone, &world.pbg, &world.allegiance })
+		for (char &c : *field)
+			if (iscntrl((unsigned char)c))
+				c = ' ';
+	return world;
+}
+
+int convertWorld(const SourceWorld &raw, int line, Sector *sector)
+{
+	SourceWorld source = withoutControls(raw);
 	static const std::regex uwp(R"(^[A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?]$)");
 	int column, row;
 	if (!hexNumber(source.hex, &column, &row)) {

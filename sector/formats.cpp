@@ -9,9 +9,13 @@
 
 // A data line of the classic format: name (which may run into the hex),
 // hex, UWP, and the rest.
-static const std::regex classicLine(R"(^(.*?)(\d{4})\s+([A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?])(.*)$)");
+// "[\s\S]" rather than ".", which would stop at a stray carriage return.
+static const std::regex classicLine(R"(^([\s\S]*?)(\d{4})\s+([A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?])([\s\S]*)$)");
 static const std::regex anyHex(R"((^|\s)\d{4}(\s|$))");
 static const std::regex rulerLine(R"(^\s*-+(\s+-+){2,}\s*$)");
+
+// No sector line comes near this; longer ones are reported, never matched.
+enum { maxLineLength = 1000 };
 
 static std::string trim(const std::string &text)
 {
@@ -248,7 +252,7 @@ static SectorFormat detectFormat(const std::vector<std::string> &lines, size_t *
                                  std::vector<Span> *spans)
 {
 	for (size_t i = 0; i < lines.size(); i++) {
-		if (lines[i].empty() || lines[i][0] == '#')
+		if (lines[i].empty() || lines[i][0] == '#' || lines[i].size() > maxLineLength)
 			continue;
 		if (lines[i].find('\t') != std::string::npos && hasHexAndUwp(*spans = tabSpans(lines[i]))) {
 			*header = i;
@@ -284,6 +288,14 @@ int readSector(FILE *input, Sector *sector)
 		}
 		if (trim(text).empty())
 			continue;
+		if (text.size() > maxLineLength) {
+			reportLine(line, "longer than " + std::to_string(maxLineLength) + " characters");
+			continue;
+		}
+		if (text.find('\0') != std::string::npos) {
+			reportLine(line, "holds a zero byte");
+			continue;
+		}
 		if (sector->format == classicFormat)
 			readClassicLine(text, line, sector);
 		else if (i > header)

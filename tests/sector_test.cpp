@@ -119,6 +119,21 @@ TEST(SectorTool, Errors)
 	EXPECT_EQ(usage.errors.rfind("Usage: hxm-sector", 0), 0u);
 }
 
+TEST(SectorTool, OverlongLinesZeroBytesAndControlCharacters)
+{
+	std::string dir = makeTempDir();
+	std::string good = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n";
+	writeFile(dir + "/odd.sec", good + std::string(5000, 'x') + "\n" +
+	                            std::string("Zero\0byte     1704 C544755-7    Ag   310 Im\n", 44) +
+	                            "Stray\rcr      1705 C544755-7    Ag               310 I\rm\n");
+	Output run = sectorTool("-s C odd.sec", dir);
+	EXPECT_EQ(run.status, 0);
+	EXPECT_NE(run.out.find(corvel), std::string::npos);
+	EXPECT_NE(run.out.find("Stray cr      1705 C544755-7    Ag                   0 I\n"), std::string::npos);
+	EXPECT_EQ(run.errors, "hxm-sector: odd.sec:2: longer than 1000 characters; skipped\n"
+	                      "hxm-sector: odd.sec:3: holds a zero byte; skipped\n");
+}
+
 // What the tool writes, hxm's reader reads back to the same worlds.
 TEST(SectorTool, RoundTripThroughTheReader)
 {

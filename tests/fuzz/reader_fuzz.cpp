@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	return 0;
 }
 
-#define REQUIRE(condition) do { if (!(condition)) { fprintf(stdout, "violated: %s\n", #condition); abort(); } } while (0)
+#define REQUIRE(condition) do { if (!(condition)) { fprintf(stdout, "violated: %s\n", #condition); fflush(stdout); abort(); } } while (0)
 
 template <size_t N> static int terminated(const char (&text)[N]) { return memchr(text, '\0', N) != nullptr; }
 
