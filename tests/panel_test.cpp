@@ -60,6 +60,18 @@ protected:
 		XDestroyImage(image);
 		return pixel == black;
 	}
+
+	// For the moments without a dump to wait on: the program may still be
+	// catching up with the events sent.
+	int settlesTo(int button, int expected)
+	{
+		for (int tries = 0; tries < 200; tries++) {
+			if (highlighted(button) == expected)
+				return 1;
+			usleep(10000);
+		}
+		return 0;
+	}
 };
 
 // Hex 0101 of the fixture has its labels around anchor (70, 60).
@@ -126,7 +138,7 @@ TEST_F(Panel, MarkingChainsSnappedSegmentsUntilButtonThree)
 	press(allegiance);
 	movePointer(s.display, rootX(313), rootY(178));
 	typeKey(s.display, "q", {});
-	EXPECT_TRUE(highlighted(markBorder));
+	EXPECT_TRUE(settlesTo(markBorder, 1));
 	pressMap(313, 178, 3);                              // (310, 176), and the mode ends
 	Xwd marked = dump();
 	EXPECT_FALSE(highlighted(markBorder));
@@ -243,7 +255,7 @@ TEST_F(Panel, PrintMapFailureIsReportedAndTheProgramGoesOn)
 		errors = readFile(s.dir + "/errors");
 	}
 	EXPECT_EQ(errors, "hxm: Cannot write hxm.xwd\n");
-	EXPECT_FALSE(highlighted(printMap));
+	EXPECT_TRUE(settlesTo(printMap, 0));
 	ASSERT_EQ(rmdir((s.dir + "/hxm.xwd").c_str()), 0);
 	Xwd xwd = dump();
 	EXPECT_EQ(xwd.header[pixmapWidth], 770u);
