@@ -162,6 +162,7 @@ TEST(Interactive, OnlyThePlainKeyQQuits)
 {
 	Session s = startSession({ sample });
 	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));   // mapped last
 	movePointer(s.display, 400, 600);
 	typeKey(s.display, "q", { "Shift_L" });
 	typeKey(s.display, "q", { "Control_L" });
@@ -205,7 +206,7 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 {
 	Session s = startSession({ fixture("../../examples/verdant-reach.dat") });
 	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
-	ASSERT_TRUE(map);
+	ASSERT_TRUE(map && findWindow(s.display, "PANEL", 5000));
 	clickAt(s.display, buttonX(), buttonY(2), 1);
 	ASSERT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
 	std::vector<uint32_t> expected = dumpPixels(s.dir + "/hxm.xwd");
