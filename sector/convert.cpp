@@ -82,7 +82,13 @@ static std::string convertRemarks(const std::string &remarks, int *dropped)
 	return codes;
 }
 
-static int hexNumber(const std::string &hex, int *column, int *row)
+int isUwp(const std::string &text)
+{
+	static const std::regex uwp(R"(^[A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?]$)");
+	return std::regex_match(text, uwp);
+}
+
+int isHexNumber(const std::string &hex, int *column, int *row)
 {
 	if (hex.size() != 4 || !std::all_of(hex.begin(), hex.end(), [](char c) { return isdigit((unsigned char)c); }))
 		return 0;
@@ -121,13 +127,12 @@ static SourceWorld withoutControls(SourceWorld world)
 int convertWorld(const SourceWorld &raw, int line, Sector *sector)
 {
 	SourceWorld source = withoutControls(raw);
-	static const std::regex uwp(R"(^[A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?]$)");
 	int column, row;
-	if (!hexNumber(source.hex, &column, &row)) {
+	if (!isHexNumber(source.hex, &column, &row)) {
 		reportLine(line, "no hex number 0101 to 3240 (\"" + source.hex + "\")");
 		return 0;
 	}
-	if (!std::regex_match(source.uwp, uwp)) {
+	if (!isUwp(source.uwp)) {
 		reportLine(line, "no UWP (\"" + source.uwp + "\")");
 		return 0;
 	}

@@ -122,35 +122,32 @@ static void readClassicLine(const std::string &text, int line, Sector *sector)
 		convertWorld(world, line, sector);
 }
 
-// Which source field a header names; "" for the ones not used.
-static std::string fieldOf(const std::string &header)
+// The source field that a header names; none for the ones not used.
+typedef std::string SourceWorld::*SourceField;
+
+static SourceField fieldOf(const std::string &header)
 {
-	static const char *const names[][2] = {
-		{ "hex", "hex" }, { "name", "name" }, { "uwp", "uwp" }, { "bases", "bases" },
-		{ "b", "bases" }, { "remarks", "remarks" }, { "zone", "zone" }, { "z", "zone" },
-		{ "pbg", "pbg" }, { "allegiance", "allegiance" }, { "a", "allegiance" },
-		{ "al", "allegiance" },
+	static const struct {
+		const char *name;
+		SourceField field;
+	} headers[] = {
+		{ "hex", &SourceWorld::hex },         { "name", &SourceWorld::name },
+		{ "uwp", &SourceWorld::uwp },         { "bases", &SourceWorld::bases },
+		{ "b", &SourceWorld::bases },         { "remarks", &SourceWorld::remarks },
+		{ "zone", &SourceWorld::zone },       { "z", &SourceWorld::zone },
+		{ "pbg", &SourceWorld::pbg },         { "allegiance", &SourceWorld::allegiance },
+		{ "a", &SourceWorld::allegiance },    { "al", &SourceWorld::allegiance },
 	};
 	std::string key = lower(trim(header));
-	for (const auto &name : names)
-		if (key == name[0])
-			return name[1];
-	return "";
-}
-
-static void setField(SourceWorld *world, const std::string &field, const std::string &value)
-{
-	std::string *slots[] = { &world->hex, &world->name, &world->uwp, &world->bases,
-	                         &world->remarks, &world->zone, &world->pbg, &world->allegiance };
-	const char *names[] = { "hex", "name", "uwp", "bases", "remarks", "zone", "pbg", "allegiance" };
-	for (int i = 0; i < 8; i++)
-		if (field == names[i])
-			*slots[i] = trim(value);
+	for (const auto &entry : headers)
+		if (key == entry.name)
+			return entry.field;
+	return nullptr;
 }
 
 // Column spans of a delimited format: where each named field stands.
 struct Span {
-	std::string field;
+	SourceField field;
 	size_t start, width;   // for tabs: start is the field's index
 };
 
@@ -158,8 +155,8 @@ static int hasHexAndUwp(const std::vector<Span> &spans)
 {
 	int hex = 0, uwp = 0;
 	for (const Span &span : spans) {
-		hex |= span.field == "hex";
-		uwp |= span.field == "uwp";
+		hex |= span.field == &SourceWorld::hex;
+		uwp |= span.field == &SourceWorld::uwp;
 	}
 	return hex && uwp;
 }
@@ -192,8 +189,8 @@ static std::vector<Span> columnSpans(const std::string &header, const std::strin
 
 static int looksLikeWorld(const SourceWorld &world)
 {
-	static const std::regex hex(R"(^\d{4}$)"), uwp(R"(^[A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?]$)");
-	return std::regex_match(world.hex, hex) && std::regex_match(world.uwp, uwp);
+	int column, row;
+	return isHexNumber(world.hex, &column, &row) && isUwp(world.uwp);
 }
 
 static void readDelimitedLine(const std::string &text, int line, SectorFormat format,
@@ -202,12 +199,12 @@ static void readDelimitedLine(const std::string &text, int line, SectorFormat fo
 	SourceWorld world;
 	std::vector<std::string> fields = split(text, '\t');
 	for (const Span &span : spans) {
-		if (span.field.empty())
+		if (!span.field)
 			continue;
 		if (format == tabFormat)
-			setField(&world, span.field, span.start < fields.size() ? fields[span.start] : "");
+			world.*span.field = trim(span.start < fields.size() ? fields[span.start] : "");
 		else if (span.start < text.size())
-			setField(&world, span.field, text.substr(span.start, span.width));
+			world.*span.field = trim(text.substr(span.start, span.width));
 	}
 	// A line that a long name shifted off its columns is read by the look of its fields.
 	if (format == columnFormat && !looksLikeWorld(world) && std::regex_match(text, classicLine))

@@ -49,4 +49,9 @@ int convertWorld(const SourceWorld &source, int line, Sector *sector);
 
 void reportLine(int line, const std::string &why);
 
+// A UWP: starport, six characters, a dash and the tech level.
+int isUwp(const std::string &text);
+// A hex number 0101 to 3240, with its column and row.
+int isHexNumber(const std::string &hex, int *column, int *row);
+
 #endif
