@@ -101,21 +101,34 @@ static Colormap defaultColormap(void)
 	return DefaultColormap(display, DefaultScreen(display));
 }
 
+enum { colorFound, colorUnknown, colorcellsFull };
+
+// Parses `name` and allocates it as a shared read-only cell of the default
+// colormap; says which step failed.
+static int lookUpColor(const char *name, unsigned long *pixel)
+{
+	XColor color;
+	if (!XParseColor(display, defaultColormap(), name, &color))
+		return colorUnknown;
+	if (!XAllocColor(display, defaultColormap(), &color))
+		return colorcellsFull;
+	*pixel = color.pixel;
+	return colorFound;
+}
+
 static void setUpBackground(void)
 {
 	const char *name = options.backgroundColor;
 	palette[background] = whitePixel;
 	if (!name)
 		return;
-	XColor color;
-	if (!XParseColor(display, defaultColormap(), name, &color))
-		fprintf(stderr, "%s: %s - no such color in database\n", options.programName, name);
-	else if (!XAllocColor(display, defaultColormap(), &color))
-		fprintf(stderr, "%s: all colorcells allocated!\n", options.programName);
-	else {
-		palette[background] = color.pixel;
+	int found = lookUpColor(name, &palette[background]);
+	if (found == colorFound)
 		return;
-	}
+	if (found == colorUnknown)
+		fprintf(stderr, "%s: %s - no such color in database\n", options.programName, name);
+	else
+		fprintf(stderr, "%s: all colorcells allocated!\n", options.programName);
 	fputs("\tusing default value\n", stderr);
 }
 
@@ -124,15 +137,13 @@ static void allocateNamedColor(int slot, const char *name)
 	palette[slot] = blackPixel;
 	if (!name)
 		return;
-	XColor color;
-	if (!XParseColor(display, defaultColormap(), name, &color))
-		fprintf(stderr, "%s: %s - not in color database", options.programName, name);
-	else if (!XAllocColor(display, defaultColormap(), &color))
-		fprintf(stderr, "%s: all colorcells allocated", options.programName);
-	else {
-		palette[slot] = color.pixel;
+	int found = lookUpColor(name, &palette[slot]);
+	if (found == colorFound)
 		return;
-	}
+	if (found == colorUnknown)
+		fprintf(stderr, "%s: %s - not in color database", options.programName, name);
+	else
+		fprintf(stderr, "%s: all colorcells allocated", options.programName);
 	fputs("...using black instead\n", stderr);
 }
 
