@@ -47,6 +47,9 @@ std::string readFile(const std::string &path)
 
 std::vector<std::string> commandPrefix;
 
+static void stopProcess(pid_t pid);
+static const Server &testServer(void);
+
 static std::vector<char *> argumentVector(const std::vector<std::string> &args)
 {
 	std::vector<char *> argv = { strdup("hxm") };
@@ -110,7 +113,8 @@ RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 	return result;
 }
 
-pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
+// Starts the program in the background; its standard error goes to errorsPath.
+static pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
                const std::string &display, const std::string &errorsPath)
 {
 	std::string name = displayName(display);
@@ -134,7 +138,7 @@ int waitForExit(pid_t pid, int milliseconds)
 	return -1;
 }
 
-void stopProcess(pid_t pid)
+static void stopProcess(pid_t pid)
 {
 	kill(pid, SIGKILL);
 	waitpid(pid, nullptr, 0);
@@ -185,7 +189,9 @@ static Server privateServer;
 
 static void stopPrivateServer(void) { stopServer(&privateServer); }
 
-const Server &testServer(void)
+// The test process's own 24-bit server, started on first use: tests that
+// run in parallel never share a server.
+static const Server &testServer(void)
 {
 	if (!privateServer.pid) {
 		privateServer = startServer({ "-screen", "0", "1280x1200x24" });
@@ -222,7 +228,7 @@ int readXwd(const std::string &path, Xwd *xwd)
 	return 1;
 }
 
-uint32_t pixelAt(const Xwd &xwd, int x, int y)
+static uint32_t pixelAt(const Xwd &xwd, int x, int y)
 {
 	const uint8_t *row = xwd.data.data() + (size_t)y * xwd.header[bytesPerLine];
 	int bytes = xwd.header[bitsPerPixel] / 8;

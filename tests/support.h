@@ -31,11 +31,7 @@ void writeFile(const std::string &path, const std::string &content);
 std::string readFile(const std::string &path);
 
 RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup);
-// Starts the program in the background; its standard error goes to errorsPath.
-pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
-               const std::string &display, const std::string &errorsPath);
 int waitForExit(pid_t pid, int milliseconds);   // exit status, -1 if still running
-void stopProcess(pid_t pid);
 
 struct Server {
 	pid_t pid;
@@ -43,9 +39,6 @@ struct Server {
 };
 Server startServer(const std::vector<std::string> &args);
 void stopServer(Server *server);
-// The test process's own 24-bit server, started on first use: tests that
-// run in parallel never share a server.
-const Server &testServer(void);
 
 // A dump read back: header words in host order, colour entries, image data.
 struct Xwd {
@@ -62,7 +55,6 @@ enum XwdField {
 	windowHeight, windowX, windowY, windowBorderWidth,
 };
 int readXwd(const std::string &path, Xwd *xwd);
-uint32_t pixelAt(const Xwd &xwd, int x, int y);
 uint32_t rgbAt(const Xwd &xwd, int x, int y);   // 0xRRGGBB
 int countRgb(const Xwd &xwd, int x, int y, int width, int height, uint32_t rgb);
 
