@@ -69,9 +69,15 @@ static void execHxm(const std::vector<std::string> &args, const std::string &dir
 		unsetenv("DISPLAY");
 	else
 		setenv("DISPLAY", display.c_str(), 1);
-	if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
-		_exit(126);
 	std::vector<char *> argv = argumentVector(args);
+	if (asNobody) {
+		// Opened before dropping root: the build tree may be closed to others.
+		int binary = open(HXM_BINARY, O_RDONLY);
+		if (binary < 0 || setgid(65534) != 0 || setuid(65534) != 0)
+			_exit(126);
+		fexecve(binary, argv.data(), environ);
+		_exit(127);
+	}
 	if (commandPrefix.empty())
 		execv(HXM_BINARY, argv.data());
 	std::vector<char *> wrapped;
