@@ -27,6 +27,7 @@ static TableLimit borderLimit = { "border sides", maxBorders, 0 };
 // and its content padded with blanks, so that every column can be read.
 static char record[lineCapacity + 1];
 static char columns[lineCapacity + 1];
+static int lineNumber;
 
 static int fieldNumber(int column, int width)
 {
@@ -76,15 +77,27 @@ static void takeTradeCodes(char *codes)
 	codes[n] = '\0';
 }
 
+// A column or row number of 00, blank or below 0 has no place in the grid
+// under any wrap; such a world would be drawn over the frame.
+static int onGrid(int column, int row)
+{
+	if (column >= 0 && row >= 0)
+		return 1;
+	fprintf(stderr, "%s: %s:%d: world at hex %.4s lies on no grid position; skipped\n",
+	        options.programName, options.dataPath, lineNumber, columns + hexColumn);
+	return 0;
+}
+
 static void takeWorld(void)
 {
-	if (!hasRoom(&worldLimit, subsector.worldCount))
+	int column = columnIndex(hexColumn), row = rowIndex(hexColumn + 2);
+	if (!onGrid(column, row) || !hasRoom(&worldLimit, subsector.worldCount))
 		return;
 	World *world = &subsector.worlds[subsector.worldCount++];
 	takeName(world->name);
 	copyField(world->hexText, hexColumn, hexWidth);
-	world->column = columnIndex(hexColumn);
-	world->row = rowIndex(hexColumn + 2);
+	world->column = column;
+	world->row = row;
 	copyField(world->starport, starportColumn, 1);
 	copyField(world->uwp, uwpColumn, uwpWidth);
 	copyField(world->base, baseColumn, 1);
@@ -115,10 +128,11 @@ static void takeRoute(void)
 	route->toRow = shifted(rowIndex(8), fieldNumber(13, 2), gridRows);
 }
 
-// A side outside the grid has no segment and is skipped.
+// A side outside the grid, or one that is not a digit 0-5, has no segment
+// and is skipped.
 static void takeBorder(void)
 {
-	int column = columnIndex(1), row = rowIndex(3), side = fieldNumber(6, 1);
+	int column = columnIndex(1), row = rowIndex(3), side = columns[6] - '0';
 	if (column < 0 || row < 0 || side < 0 || side >= hexSides)
 		return;
 	if (!hasRoom(&borderLimit, subsector.fileBorderCount))
@@ -184,7 +198,9 @@ static FILE *openInput(void)
 	}
 	FILE *input = fopen(options.dataPath, "r");
 	if (!input) {
-		fprintf(stderr, "%s: Cannot open %s for input\n", options.programName, options.dataPath);
+		// An empty name is quoted, so that the message still shows it.
+		const char *shown = *options.dataPath ? options.dataPath : "\"\"";
+		fprintf(stderr, "%s: Cannot open %s for input\n", options.programName, shown);
 		exit(1);
 	}
 	return input;
@@ -194,10 +210,13 @@ void readSubsector(void)
 {
 	FILE *input = openInput();
 	worldLimit.warned = routeLimit.warned = borderLimit.warned = 0;
+	lineNumber = 0;
 	subsector.worldCount = subsector.routeCount = 0;
 	subsector.fileBorderCount = subsector.markedBorderCount = 0;
-	while (readRecord(input))
+	while (readRecord(input)) {
+		lineNumber++;
 		if (padColumns())
 			takeLine();
+	}
 	fclose(input);
 }

@@ -77,7 +77,7 @@ TEST(Reader, HexNumbersWrapByTruncatedRemainder)
 		int column, row;
 	};
 	const HexCase cases[] = {
-		{ "0304", 2, 3 }, { "0810", 7, 9 }, { "2534", 0, 3 }, { "0000", -1, -1 },
+		{ "0304", 2, 3 }, { "0810", 7, 9 }, { "2534", 0, 3 }, { "1703", 0, 2 },
 		{ "0911", 0, 0 }, { "1640", 7, 9 }, { " 7 1", 6, 0 },
 	};
 	std::string content;
@@ -89,6 +89,21 @@ TEST(Reader, HexNumbersWrapByTruncatedRemainder)
 		EXPECT_EQ(subsector.worlds[i].column, cases[i].column) << cases[i].hex;
 		EXPECT_EQ(subsector.worlds[i].row, cases[i].row) << cases[i].hex;
 	}
+}
+
+TEST(Reader, WorldsOnNoGridPositionAreSkippedWithTheirLineNumber)
+{
+	std::string messages = load("# first\n" + world("Nowhere", "0000") + "\n" + world("Top", "0100") + "\n" +
+	                            world("Kept", "0202") + "\n" + world("Left", "0011") + "\n" +
+	                            world("Blank", "  05") + "\n" + world("Signed", "-105") + "\n");
+	ASSERT_EQ(subsector.worldCount, 1);
+	EXPECT_STREQ(subsector.worlds[0].name, "Kept");
+	const std::string at = "hxm: " + dataFile + ":";
+	EXPECT_EQ(messages, at + "2: world at hex 0000 lies on no grid position; skipped\n" +
+	                    at + "3: world at hex 0100 lies on no grid position; skipped\n" +
+	                    at + "5: world at hex 0011 lies on no grid position; skipped\n" +
+	                    at + "6: world at hex   05 lies on no grid position; skipped\n" +
+	                    at + "7: world at hex -105 lies on no grid position; skipped\n");
 }
 
 TEST(Reader, KindGasGiantsTradeCodesAndNames)
@@ -143,7 +158,7 @@ TEST(Reader, RoutesShiftIntoNeighbouringSubsectors)
 TEST(Reader, BorderLinesOnTheGridOnly)
 {
 	load("^0101 0\n^0101 5\n^0202 3\n"
-	     "^0001 0\n^0100 0\n^0101 6\n^0101 9\n^-101 0\n");
+	     "^0001 0\n^0100 0\n^0101 6\n^0101 9\n^-101 0\n^0101 a\n^0505\n^0505 -\n^0505 +1\n");
 	ASSERT_EQ(subsector.fileBorderCount, 3);
 	const BorderSegment expected[] = { { 40, 26, 100, 26 }, { 10, 76, 40, 26 }, { 190, 276, 130, 276 } };
 	for (int i = 0; i < 3; i++) {
@@ -243,6 +258,8 @@ TEST(ReaderDeathTest, InputThatCannotBeOpenedOrRead)
 	options.dataPath = "/nonexistent/map.dat";
 	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1),
 	            "^prog: Cannot open /nonexistent/map.dat for input\n$");
+	options.dataPath = "";
+	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1), "^prog: Cannot open \"\" for input\n$");
 	options.dataPath = "/tmp";
 	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1), "^prog: Cannot read /tmp\n$");
 }

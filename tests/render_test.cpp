@@ -198,6 +198,19 @@ TEST(Render, BordersInTheBorderColour)
 	EXPECT_EQ(rgbAt(xwd, 250, 123), white);
 }
 
+// Worlds whose column or row number is 00 or blank, and border lines whose
+// side is not a digit 0-5, draw nothing at all.
+TEST(Render, WorldsAndSidesOffTheGridDrawNothing)
+{
+	Xwd empty, offGrid;
+	ASSERT_TRUE(renderDump("", {}, &empty));
+	ASSERT_TRUE(renderDump(worldLine("Titlestrip", "0100", "A555555-5", 'A', 'R', '1') +
+	                       worldLine("Leftframe", "0005", "A555555-5", 'A', 'A', '1') +
+	                       worldLine("Blank", "  05", "A555555-5", 'N', ' ', '0') +
+	                       "^0101 a\n^0505\n^0303 x\n", {}, &offGrid));
+	EXPECT_EQ(offGrid.data, empty.data);
+}
+
 TEST(Render, MonochromeTilesBordersAndZonesOnly)
 {
 	Xwd xwd;

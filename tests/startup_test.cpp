@@ -29,6 +29,7 @@ TEST(StartUp, FailuresEndWithTheirMessage)
 	};
 	const Case cases[] = {
 		{ { "/nonexistent.dat" }, "", "hxm: Cannot open /nonexistent.dat for input\n" },
+		{ { "" }, "", "hxm: Cannot open \"\" for input\n" },
 		{ { sample }, "", "hxm: Cannot open display \"\"\n" },
 		{ { "-display", ":987", sample }, "private", "hxm: Cannot open display \":987\"\n" },
 		{ { "-p", "-fn", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n" },

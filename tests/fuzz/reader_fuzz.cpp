@@ -1,5 +1,6 @@
 // Arbitrary bytes as the data file: every count stays within its table,
-// every text is terminated inside its field, every border lies on the grid.
+// every text is terminated inside its field, every world and border lies
+// on the grid.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -46,7 +47,7 @@ static void checkWorld(const World &w)
 	REQUIRE(terminated(w.tradeCodes) && terminated(w.allegiance));
 	REQUIRE(w.kind == Desert || w.kind == Asteroid || w.kind == Garden);
 	REQUIRE(w.gasGiants >= 0 && w.gasGiants <= 9);
-	REQUIRE(withinIndex(w.column, 8) && withinIndex(w.row, 10));
+	REQUIRE(w.column >= 0 && w.column < 8 && w.row >= 0 && w.row < 10);   // on the grid
 	REQUIRE(strlen(w.tradeCodes) % 2 == 0);
 }
 
