@@ -1,0 +1,176 @@
+#include "sector/sectorgeometry.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+enum {
+	sectorWidth = 32, sectorHeight = 40, subsectorWidth = 8, subsectorHeight = 10,
+	subsectorsAcross = 4, subsectorTotal = 16, sideCount = 6,
+	// Wider perimeters are not what a file can hold; they give no sides.
+	maxRegionSpan = 1024,
+};
+
+// Odd columns (01, 03, ...) sit half a hex higher than even ones.
+static const int columnSteps[sideCount] = { 0, 1, 1, 0, -1, -1 };
+static const int highRowSteps[sideCount] = { -1, -1, 0, 1, 0, -1 };
+static const int lowRowSteps[sideCount] = { -1, 0, 1, 1, 1, 0 };
+
+static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+static int floorMod(int a, int b) { return a - b * floorDiv(a, b); }
+
+int parseHex(const std::string &text, SectorHex *hex)
+{
+	if (text.size() != 4)
+		return 0;
+	for (char c : text)
+		if (!isdigit((unsigned char)c))
+			return 0;
+	hex->column = (text[0] - '0') * 10 + (text[1] - '0');
+	hex->row = (text[2] - '0') * 10 + (text[3] - '0');
+	return 1;
+}
+
+int subsectorOf(SectorHex hex)
+{
+	if (hex.column < 1 || hex.column > sectorWidth || hex.row < 1 || hex.row > sectorHeight)
+		return -1;
+	return (hex.column - 1) / subsectorWidth + subsectorsAcross * ((hex.row - 1) / subsectorHeight);
+}
+
+SectorHex neighbour(SectorHex hex, int side)
+{
+	const int *rowSteps = (hex.column & 1) ? highRowSteps : lowRowSteps;
+	return { hex.column + columnSteps[side], hex.row + rowSteps[side] };
+}
+
+SectorHex classicRouteEnd(SectorHex start, SectorHex end, int dx, int dy)
+{
+	int across = floorDiv(start.column - 1, subsectorWidth) + dx;
+	int down = floorDiv(start.row - 1, subsectorHeight) + dy;
+	return { across * subsectorWidth + floorMod(end.column - 1, subsectorWidth) + 1,
+	         down * subsectorHeight + floorMod(end.row - 1, subsectorHeight) + 1 };
+}
+
+SectorHex offsetHex(SectorHex hex, int sectorOffsetX, int sectorOffsetY)
+{
+	return { hex.column + sectorWidth * sectorOffsetX, hex.row + sectorHeight * sectorOffsetY };
+}
+
+int clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds *out)
+{
+	if (subsector < 0 || subsector >= subsectorTotal)
+		return 0;
+	if (subsectorOf(from) != subsector)
+		std::swap(from, to);
+	if (subsectorOf(from) != subsector)
+		return 0;
+	out->first = from;
+	out->second = { floorMod(to.column - 1, sectorWidth) + 1, floorMod(to.row - 1, sectorHeight) + 1 };
+	out->dx = floorDiv(to.column - 1, subsectorWidth) - subsector % subsectorsAcross;
+	out->dy = floorDiv(to.row - 1, subsectorHeight) - subsector / subsectorsAcross;
+	return 1;
+}
+
+// The perimeter's bounding box with a ring of outside hexes around it; each
+// cell is open, on the perimeter, or reached from outside.
+enum { openCell, perimeterCell, outsideCell };
+
+struct RegionGrid {
+	int left, top, width, height;
+	std::vector<char> cells;
+};
+
+static char *cellAt(RegionGrid *grid, SectorHex hex)
+{
+	int x = hex.column - grid->left, y = hex.row - grid->top;
+	if (x < 0 || y < 0 || x >= grid->width || y >= grid->height)
+		return nullptr;
+	return &grid->cells[y * grid->width + x];
+}
+
+static int layOutGrid(const std::vector<SectorHex> &perimeter, RegionGrid *grid)
+{
+	int left = perimeter[0].column, right = left, top = perimeter[0].row, bottom = top;
+	for (SectorHex hex : perimeter) {
+		left = std::min(left, hex.column);
+		right = std::max(right, hex.column);
+		top = std::min(top, hex.row);
+		bottom = std::max(bottom, hex.row);
+	}
+	if (right - left > maxRegionSpan || bottom - top > maxRegionSpan)
+		return 0;
+	*grid = { left - 1, top - 1, right - left + 3, bottom - top + 3, {} };
+	grid->cells.assign(size_t(grid->width) * grid->height, openCell);
+	for (SectorHex hex : perimeter)
+		*cellAt(grid, hex) = perimeterCell;
+	return 1;
+}
+
+// Marks every cell reached from the grid's corner without crossing the perimeter.
+static void fillOutside(RegionGrid *grid)
+{
+	std::vector<SectorHex> pending = { { grid->left, grid->top } };
+	*cellAt(grid, pending[0]) = outsideCell;
+	while (!pending.empty()) {
+		SectorHex hex = pending.back();
+		pending.pop_back();
+		for (int side = 0; side < sideCount; side++) {
+			SectorHex next = neighbour(hex, side);
+			char *cell = cellAt(grid, next);
+			if (cell && *cell == openCell) {
+				*cell = outsideCell;
+				pending.push_back(next);
+			}
+		}
+	}
+}
+
+static int inRegion(RegionGrid *grid, SectorHex hex)
+{
+	char *cell = cellAt(grid, hex);
+	return cell && *cell != outsideCell;
+}
+
+// A side between the region and the rest is written for the hex of the
+// subsector inside the region; for the one outside it only when the region
+// hex across lies in another subsector.
+std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, int subsector)
+{
+	std::vector<HexSide> sides;
+	RegionGrid grid;
+	if (perimeter.empty() || subsector < 0 || subsector >= subsectorTotal || !layOutGrid(perimeter, &grid))
+		return sides;
+	fillOutside(&grid);
+	int firstColumn = subsector % subsectorsAcross * subsectorWidth + 1;
+	int firstRow = subsector / subsectorsAcross * subsectorHeight + 1;
+	for (int column = firstColumn; column < firstColumn + subsectorWidth; column++)
+		for (int row = firstRow; row < firstRow + subsectorHeight; row++)
+			for (int side = 0; side < sideCount; side++) {
+				SectorHex hex = { column, row }, across = neighbour(hex, side);
+				int inside = inRegion(&grid, hex);
+				if (inside != inRegion(&grid, across) && (inside || subsectorOf(across) != subsector))
+					sides.push_back({ hex, side });
+			}
+	return sides;
+}
+
+static int sameHex(SectorHex a, SectorHex b) { return a.column == b.column && a.row == b.row; }
+
+static int sameSegment(HexSide a, HexSide b)
+{
+	if (sameHex(a.hex, b.hex))
+		return a.side == b.side;
+	return sameHex(neighbour(a.hex, a.side), b.hex) && b.side == (a.side + sideCount / 2) % sideCount;
+}
+
+void mergeSides(std::vector<HexSide> *sides, const std::vector<HexSide> &more)
+{
+	for (HexSide side : more) {
+		int known = 0;
+		for (HexSide have : *sides)
+			known = known || sameSegment(have, side);
+		if (!known)
+			sides->push_back(side);
+	}
+}

@@ -1,0 +1,244 @@
+// Sector geometry: hex numbers, neighbours checked against the hexes hxm
+// draws, route ends for one subsector, and the sides around bordered regions.
+#include <set>
+#include <utility>
+
+#include <gtest/gtest.h>
+
+#include "display/hexgeometry.h"
+#include "sector/sectorgeometry.h"
+
+namespace {
+
+SectorHex hexOf(const char *text)
+{
+	SectorHex hex = { -99, -99 };
+	EXPECT_TRUE(parseHex(text, &hex)) << text;
+	return hex;
+}
+
+std::vector<SectorHex> hexesOf(std::initializer_list<const char *> texts)
+{
+	std::vector<SectorHex> hexes;
+	for (const char *text : texts)
+		hexes.push_back(hexOf(text));
+	return hexes;
+}
+
+std::pair<int, int> key(SectorHex hex) { return { hex.column, hex.row }; }
+
+TEST(SectorGeometry, HexNumbersAndSubsectors)
+{
+	SectorHex hex;
+	ASSERT_TRUE(parseHex("3240", &hex));
+	EXPECT_EQ(key(hex), std::make_pair(32, 40));
+	ASSERT_TRUE(parseHex("0000", &hex));
+	EXPECT_EQ(key(hex), std::make_pair(0, 0));
+	for (const char *bad : { "", "101", "01012", "01a1", " 101", "0101 ", "-101" })
+		EXPECT_FALSE(parseHex(bad, &hex)) << '"' << bad << '"';
+
+	const struct { int column, row, subsector; } cases[] = {
+		{ 1, 1, 0 },    { 8, 10, 0 },  { 9, 1, 1 },   { 32, 1, 3 },  { 1, 11, 4 },  { 17, 11, 6 },
+		{ 32, 40, 15 }, { 0, 1, -1 },  { 33, 1, -1 }, { 1, 0, -1 },  { 1, 41, -1 }, { -8, -3, -1 },
+	};
+	for (const auto &c : cases)
+		EXPECT_EQ(subsectorOf({ c.column, c.row }), c.subsector) << c.column << "," << c.row;
+}
+
+// Side `side` of the hex whose anchor is at column and row index, drawn as
+// hxm draws it; the anchor table reaches into the neighbouring subsectors.
+BorderSegment segmentAround(int column, int row, int side)
+{
+	HexPoint anchor = anchorPoint(column, row);
+	int left = anchor.x - 30, top = anchor.y - 50 + mapYOffset;
+	const HexPoint &from = hexVertexOffsets[side], &to = hexVertexOffsets[(side + 1) % hexSides];
+	return { int16_t(left + from.x), int16_t(top + from.y), int16_t(left + to.x), int16_t(top + to.y) };
+}
+
+TEST(SectorGeometry, NeighboursShareTheSideHxmDraws)
+{
+	for (int subsector = 0; subsector < 16; subsector++) {
+		int firstColumn = subsector % 4 * 8 + 1, firstRow = subsector / 4 * 10 + 1;
+		for (int column = 0; column < 8; column++)
+			for (int row = 0; row < 10; row++)
+				for (int side = 0; side < hexSides; side++) {
+					SectorHex hex = { firstColumn + column, firstRow + row };
+					SectorHex across = neighbour(hex, side);
+					int opposite = (side + 3) % hexSides;
+					BorderSegment mine = sideSegment(column, row, side);
+					BorderSegment theirs = segmentAround(across.column - firstColumn, across.row - firstRow, opposite);
+					ASSERT_TRUE(mine.x1 == theirs.x2 && mine.y1 == theirs.y2 && mine.x2 == theirs.x1 && mine.y2 == theirs.y1)
+						<< "hex " << hex.column << "," << hex.row << " side " << side;
+					SectorHex back = neighbour(across, opposite);
+					ASSERT_EQ(key(back), key(hex));
+				}
+	}
+	// Beyond the sector the columns keep alternating.
+	EXPECT_EQ(key(neighbour(hexOf("0101"), 5)), std::make_pair(0, 0));
+	EXPECT_EQ(key(neighbour(hexOf("0101"), 4)), std::make_pair(0, 1));
+	EXPECT_EQ(key(neighbour(hexOf("0040"), 2)), std::make_pair(1, 41));
+	EXPECT_EQ(key(neighbour({ -1, 5 }, 1)), std::make_pair(0, 4));
+}
+
+TEST(SectorGeometry, ClassicRouteEnds)
+{
+	const struct { const char *start, *end; int dx, dy, column, row; } cases[] = {
+		{ "2401", "2439", 0, -1, 24, -1 },   // 2439 of the sector above
+		{ "2401", "0809", 0, -1, 24, -1 },   // the end written by its place in its subsector
+		{ "0801", "0101", 1, 0, 9, 1 },
+		{ "0101", "0810", -1, -1, 0, 0 },
+		{ "3240", "0101", 1, 1, 33, 41 },
+		{ "1715", "1715", 0, 0, 17, 15 },
+		{ "1715", "2013", 0, 0, 20, 13 },
+	};
+	for (const auto &c : cases) {
+		SectorHex end = classicRouteEnd(hexOf(c.start), hexOf(c.end), c.dx, c.dy);
+		EXPECT_EQ(key(end), std::make_pair(c.column, c.row)) << c.start << " " << c.end;
+	}
+	EXPECT_EQ(key(offsetHex(hexOf("3240"), -1, -1)), std::make_pair(0, 0));
+	EXPECT_EQ(key(offsetHex(hexOf("0101"), 1, 1)), std::make_pair(33, 41));
+	EXPECT_EQ(key(offsetHex(hexOf("1710"), 0, 0)), std::make_pair(17, 10));
+}
+
+TEST(SectorGeometry, RoutesThatTouchTheSubsector)
+{
+	const struct {
+		SectorHex from, to;
+		int subsector;
+		const char *first, *second;
+		int dx, dy;
+	} kept[] = {
+		{ hexOf("0102"), hexOf("0201"), 0, "0102", "0201", 0, 0 },    // both inside
+		{ hexOf("0901"), hexOf("0801"), 0, "0801", "0901", 1, 0 },    // start outside
+		{ hexOf("0801"), hexOf("0901"), 1, "0901", "0801", -1, 0 },   // seen from the other side
+		{ hexOf("0101"), { 0, 0 }, 0, "0101", "3240", -1, -1 },       // end in the sector up left
+		{ hexOf("2401"), { 24, -1 }, 2, "2401", "2439", 0, -1 },
+		{ { 33, 5 }, hexOf("3205"), 3, "3205", "0105", 1, 0 },
+		{ hexOf("1720"), hexOf("1621"), 6, "1720", "1621", -1, 1 },
+	};
+	for (const auto &c : kept) {
+		RouteEnds ends = { { -99, -99 }, { -99, -99 }, -99, -99 };
+		ASSERT_TRUE(clipRoute(c.from, c.to, c.subsector, &ends)) << c.first;
+		EXPECT_EQ(key(ends.first), key(hexOf(c.first)));
+		EXPECT_EQ(key(ends.second), key(hexOf(c.second))) << c.first;
+		EXPECT_EQ(ends.dx, c.dx) << c.first;
+		EXPECT_EQ(ends.dy, c.dy) << c.first;
+	}
+	const struct { SectorHex from, to; int subsector; } dropped[] = {
+		{ hexOf("0901"), hexOf("1001"), 0 }, { { 0, 0 }, { 0, 1 }, 0 },
+		{ { 0, 0 }, { 0, 1 }, -1 },         { hexOf("3240"), hexOf("3239"), 16 },
+	};
+	for (const auto &c : dropped) {
+		RouteEnds ends;
+		EXPECT_FALSE(clipRoute(c.from, c.to, c.subsector, &ends)) << c.from.column << "," << c.from.row;
+	}
+}
+
+struct Side {
+	const char *hex;
+	int side;
+};
+
+void expectSides(const std::vector<HexSide> &sides, std::initializer_list<Side> expected)
+{
+	ASSERT_EQ(sides.size(), expected.size());
+	size_t i = 0;
+	for (const Side &side : expected) {
+		EXPECT_EQ(key(sides[i].hex), key(hexOf(side.hex))) << "at " << i;
+		EXPECT_EQ(sides[i].side, side.side) << "at " << i;
+		i++;
+	}
+}
+
+TEST(SectorGeometry, SidesAroundSmallRegions)
+{
+	expectSides(regionBorderSides(hexesOf({ "0503" }), 0),
+	            { { "0503", 0 }, { "0503", 1 }, { "0503", 2 }, { "0503", 3 }, { "0503", 4 }, { "0503", 5 } });
+	EXPECT_TRUE(regionBorderSides(hexesOf({ "0503" }), 1).empty());
+	// Doubling back adds nothing.
+	expectSides(regionBorderSides(hexesOf({ "2001", "2101", "2001" }), 2),
+	            { { "2001", 0 }, { "2001", 2 }, { "2001", 3 }, { "2001", 4 }, { "2001", 5 },
+	              { "2101", 0 }, { "2101", 1 }, { "2101", 2 }, { "2101", 3 }, { "2101", 5 } });
+	// Hexes of the sector above are part of the region, never written; the
+	// side 0301 shares with 0200 is written for 0301.
+	expectSides(regionBorderSides(hexesOf({ "0100", "0200", "0201", "0101", "0100" }), 0),
+	            { { "0101", 3 }, { "0101", 4 }, { "0101", 5 },
+	              { "0201", 1 }, { "0201", 2 }, { "0201", 3 }, { "0201", 4 }, { "0301", 5 } });
+}
+
+TEST(SectorGeometry, RegionAcrossTwoSubsectors)
+{
+	std::vector<SectorHex> square = hexesOf({ "0801", "0901", "0902", "0802", "0801" });
+	expectSides(regionBorderSides(square, 0),
+	            { { "0801", 0 }, { "0801", 4 }, { "0801", 5 },
+	              { "0802", 2 }, { "0802", 3 }, { "0802", 4 }, { "0802", 5 } });
+	expectSides(regionBorderSides(square, 1),
+	            { { "0901", 0 }, { "0901", 1 }, { "0901", 2 }, { "0901", 5 },
+	              { "0902", 1 }, { "0902", 2 }, { "0902", 3 }, { "0903", 5 } });
+	// A region just across the edge: its sides are written for the hexes of
+	// the chosen subsector they face.
+	expectSides(regionBorderSides(hexesOf({ "0902" }), 0), { { "0801", 2 }, { "0802", 1 } });
+}
+
+// The sides of a region given hex by hex, as the definition says.
+std::set<std::pair<std::pair<int, int>, int>> sidesOfRegion(const std::set<std::pair<int, int>> &region, int subsector)
+{
+	std::set<std::pair<std::pair<int, int>, int>> sides;
+	for (int column = 1; column <= 32; column++)
+		for (int row = 1; row <= 40; row++)
+			for (int side = 0; side < hexSides; side++) {
+				SectorHex hex = { column, row }, across = neighbour(hex, side);
+				int inside = region.count(key(hex)), outside = !region.count(key(across));
+				if (subsectorOf(hex) == subsector && inside && outside)
+					sides.insert({ key(hex), side });
+			}
+	return sides;
+}
+
+std::set<std::pair<std::pair<int, int>, int>> asSet(const std::vector<HexSide> &sides)
+{
+	std::set<std::pair<std::pair<int, int>, int>> set;
+	for (const HexSide &side : sides)
+		EXPECT_TRUE(set.insert({ key(side.hex), side.side }).second) << "twice: " << side.hex.column << "," << side.hex.row;
+	return set;
+}
+
+TEST(SectorGeometry, EnclosedHexesBelongToTheRegion)
+{
+	// A ring around 0505, and the whole sector traced along its edge.
+	std::vector<SectorHex> ring = hexesOf({ "0404", "0504", "0604", "0605", "0506", "0405", "0404" });
+	std::set<std::pair<int, int>> flower = { { 5, 5 } };
+	for (SectorHex hex : ring)
+		flower.insert(key(hex));
+	std::vector<HexSide> sides = regionBorderSides(ring, 0);
+	EXPECT_EQ(sides.size(), 18u);
+	EXPECT_EQ(asSet(sides), sidesOfRegion(flower, 0));
+
+	std::vector<SectorHex> edge;
+	std::set<std::pair<int, int>> sector;
+	for (int column = 1; column <= 32; column++)
+		edge.push_back({ column, 1 });
+	for (int row = 2; row <= 40; row++)
+		edge.push_back({ 32, row });
+	for (int column = 31; column >= 1; column--)
+		edge.push_back({ column, 40 });
+	for (int row = 39; row >= 1; row--)
+		edge.push_back({ 1, row });
+	for (int column = 1; column <= 32; column++)
+		for (int row = 1; row <= 40; row++)
+			sector.insert({ column, row });
+	for (int subsector : { 0, 5, 15 })
+		EXPECT_EQ(asSet(regionBorderSides(edge, subsector)), sidesOfRegion(sector, subsector)) << subsector;
+	EXPECT_TRUE(regionBorderSides(edge, 5).empty());
+}
+
+TEST(SectorGeometry, MergingKeepsEachSegmentOnce)
+{
+	std::vector<HexSide> sides = regionBorderSides(hexesOf({ "0801" }), 0);
+	mergeSides(&sides, regionBorderSides(hexesOf({ "0902" }), 0));   // 0801 side 2 again
+	mergeSides(&sides, regionBorderSides(hexesOf({ "0802" }), 0));   // 0801 side 3 from below
+	expectSides(sides, { { "0801", 0 }, { "0801", 1 }, { "0801", 2 }, { "0801", 3 }, { "0801", 4 }, { "0801", 5 },
+	                     { "0802", 1 }, { "0802", 2 }, { "0802", 3 }, { "0802", 4 }, { "0802", 5 } });
+}
+
+} // namespace
