@@ -5,10 +5,9 @@
 #include <cstring>
 #include <cstddef>
 
-#include "display/hexgeometry.h"
 #include "display/resources.h"
 #include "driver/xstate.h"
-#include "interaction/panel.h"
+#include "geometry/hexgeometry.h"
 #include "subsector/subsector.h"
 
 static_assert(sizeof(BorderSegment) == sizeof(XSegment) &&
@@ -21,6 +20,8 @@ static_assert(sizeof(HexPoint) == sizeof(XPoint) &&
               offsetof(HexPoint, x) == offsetof(XPoint, x) &&
               offsetof(HexPoint, y) == offsetof(XPoint, y),
               "hex outlines go to the server as XPoint");
+
+DisplayToggles displayToggles = { 1, 1, 1 };
 
 enum { fullCircle = 360 * 64, routeLimit = 4999 };
 enum Place { upper = -4, lower = 12 };

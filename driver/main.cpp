@@ -37,7 +37,8 @@ static void startUp(int argc, char **argv)
 	openDisplay();
 	loadFonts();
 	setUpPalette();
-	mapWindow = createTopLevelWindow("SUB-SECTOR", mapWidth, mapHeight, argc, argv);
+	mapWindow = createTopLevelWindow("SUB-SECTOR", mapWidth, mapHeight, palette[foreground],
+	                                 palette[background], argc, argv);
 	createControlPanel(argc, argv);
 	createGraphicsContexts(mapWindow);
 	createIcons(mapWindow);

@@ -2,8 +2,6 @@
 
 #include <X11/Xutil.h>
 
-#include "display/resources.h"
-
 Display *display;
 int screenDepth;
 Window mapWindow;
@@ -11,11 +9,12 @@ Window panelWindow;
 Window buttonWindows[buttonCount];
 XEvent currentEvent;
 
-Window createTopLevelWindow(const char *name, int width, int height, int argc, char **argv)
+Window createTopLevelWindow(const char *name, int width, int height, unsigned long borderPixel,
+                            unsigned long backgroundPixel, int argc, char **argv)
 {
 	Window root = RootWindow(display, DefaultScreen(display));
 	Window window = XCreateSimpleWindow(display, root, 10, 10, width, height, 1,
-	                                    palette[foreground], palette[background]);
+	                                    borderPixel, backgroundPixel);
 	XSizeHints hints = {};
 	hints.flags = PPosition | PSize;
 	hints.x = 10;

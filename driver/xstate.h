@@ -14,8 +14,10 @@ extern Window panelWindow;
 extern Window buttonWindows[buttonCount];
 extern XEvent currentEvent;
 
-// A top-level window at (10, 10) with its standard properties: the name,
-// the command that started us, and a program-chosen position and size.
-Window createTopLevelWindow(const char *name, int width, int height, int argc, char **argv);
+// A top-level window at (10, 10) with a border of 1 in its colours and its
+// standard properties: the name, the command that started us, and a
+// program-chosen position and size.
+Window createTopLevelWindow(const char *name, int width, int height, unsigned long borderPixel,
+                            unsigned long backgroundPixel, int argc, char **argv);
 
 #endif

@@ -16,7 +16,6 @@
 #include "display/resources.h"
 #include "driver/options.h"
 #include "driver/xstate.h"
-#include "interaction/panel.h"
 
 enum {
 	headerWords = 25, dumpHeight = 1080, colorEntrySize = 12,
@@ -188,13 +187,9 @@ static int releaseDump(Dump *dump, int written)
 
 int writeMapDump(void)
 {
-	buttonHighlights[printMapButton] = 1;
-	redrawPanel();
 	Dump dump = {};
 	int written = releaseDump(&dump, produceDump(&dump));
 	if (!written)
 		fprintf(stderr, "%s: Cannot write %s\n", options.programName, dumpName);
-	buttonHighlights[printMapButton] = 0;
-	redrawPanel();
 	return written;
 }

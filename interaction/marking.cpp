@@ -2,10 +2,9 @@
 // map window until pointer button 3. Every other event is dropped.
 #include "interaction/marking.h"
 
-#include "display/hexgeometry.h"
 #include "display/resources.h"
 #include "driver/xstate.h"
-#include "interaction/panel.h"
+#include "geometry/hexgeometry.h"
 #include "subsector/subsector.h"
 
 struct MarkingState {
@@ -50,8 +49,6 @@ static void movePointer(MarkingState *state, const XMotionEvent &motion)
 
 void markBorders(void)
 {
-	buttonHighlights[markBorderButton] = 1;
-	redrawPanel();
 	subsector.clearMark = subsector.markedBorderCount;
 	XSetForeground(display, mainGC, palette[border]);
 	int tiled = setFillForColor(palette[border]);
@@ -67,6 +64,4 @@ void markBorders(void)
 	setLineAttributes(1, CapButt);
 	endFillForColor(tiled);
 	XSetForeground(display, mainGC, palette[foreground]);
-	buttonHighlights[markBorderButton] = 0;
-	redrawPanel();
 }

@@ -10,8 +10,6 @@
 
 enum { panelWidth = 110, panelHeight = 180, buttonWidth = 100, buttonHeight = 20, buttonPitch = 25 };
 
-DisplayToggles displayToggles = { 1, 1, 1 };
-
 const char *const buttonLabels[buttonCount] = {
 	"MARK BORDER", "CLEAR BORDER", "PRINT MAP", "ALLEGIANCE", "TRADE CODES", "UWP", "QUIT",
 };
@@ -20,7 +18,8 @@ int32_t buttonHighlights[buttonCount] = { 0, 0, 0, 1, 1, 1, 0 };
 
 void createControlPanel(int argc, char **argv)
 {
-	panelWindow = createTopLevelWindow("PANEL", panelWidth, panelHeight, argc, argv);
+	panelWindow = createTopLevelWindow("PANEL", panelWidth, panelHeight, palette[foreground],
+	                                   palette[background], argc, argv);
 	for (int i = 0; i < buttonCount; i++)
 		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, 5, 5 + buttonPitch * i,
 		                                       buttonWidth, buttonHeight, 1,
@@ -53,12 +52,27 @@ static void renderMapWindow(void)
 
 static void clearBorders(void)
 {
-	buttonHighlights[clearBorderButton] = 1;
-	redrawPanel();
 	subsector.markedBorderCount = subsector.clearMark;
 	renderMapWindow();
-	buttonHighlights[clearBorderButton] = 0;
+}
+
+static void setHighlight(int index, int32_t on)
+{
+	buttonHighlights[index] = on;
 	redrawPanel();
+}
+
+// A command button is highlighted while its command runs.
+static void runCommand(int index)
+{
+	setHighlight(index, 1);
+	if (index == markBorderButton)
+		markBorders();
+	else if (index == clearBorderButton)
+		clearBorders();
+	else
+		writeMapDump();
+	setHighlight(index, 0);
 }
 
 static void flipToggle(int index, int32_t *toggle)
@@ -72,15 +86,14 @@ static void flipToggle(int index, int32_t *toggle)
 int pressPanelButton(int index)
 {
 	switch (index) {
-	case markBorderButton: markBorders(); break;
-	case clearBorderButton: clearBorders(); break;
-	case printMapButton: writeMapDump(); break;
+	case markBorderButton:
+	case clearBorderButton:
+	case printMapButton: runCommand(index); break;
 	case allegianceButton: flipToggle(index, &displayToggles.showAllegiance); break;
 	case tradeCodesButton: flipToggle(index, &displayToggles.showTradeCodes); break;
 	case uwpButton: flipToggle(index, &displayToggles.showUwp); break;
 	case quitButton:
-		buttonHighlights[quitButton] = 1;
-		redrawPanel();
+		setHighlight(quitButton, 1);
 		return 1;
 	}
 	return 0;

@@ -11,13 +11,6 @@ enum {
 	allegianceButton, tradeCodesButton, uwpButton, quitButton
 };
 
-struct DisplayToggles {
-	int32_t showAllegiance;
-	int32_t showTradeCodes;
-	int32_t showUwp;
-};
-
-extern DisplayToggles displayToggles;
 extern const char *const buttonLabels[buttonCount];
 extern int32_t buttonHighlights[buttonCount];
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "display/hexgeometry.h"
 #include "driver/options.h"
+#include "geometry/hexgeometry.h"
 #include "subsector/worldline.h"
 
 enum { lineCapacity = 80 };

@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-enum { maxWorlds = 80, maxRoutes = 80, maxBorders = 160, titleCapacity = 79 };
+#include "geometry/hexgeometry.h"
 
-// The hex grid of one subsector.
-enum { gridColumns = 8, gridRows = 10 };
+enum { maxWorlds = 80, maxRoutes = 80, maxBorders = 160, titleCapacity = 79 };
 
 enum WorldKind { Desert = 0, Asteroid = 1, Garden = 2 };
 
@@ -32,14 +31,6 @@ struct Route {
 	int16_t fromRow;
 	int16_t toColumn;
 	int16_t toRow;
-};
-
-// Same layout as the X segment record, so a table goes to the server as is.
-struct BorderSegment {
-	int16_t x1;
-	int16_t y1;
-	int16_t x2;
-	int16_t y2;
 };
 
 struct Subsector {

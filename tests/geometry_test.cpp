@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "display/hexgeometry.h"
+#include "geometry/hexgeometry.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/hexgeometry.h"
+#include "geometry/hexgeometry.h"
 #include "support.h"
 
 namespace {

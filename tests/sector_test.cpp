@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include "display/hexgeometry.h"
 #include "driver/options.h"
+#include "geometry/hexgeometry.h"
 #include "sector/sector.h"
 #include "support.h"
 

@@ -9,8 +9,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "display/hexgeometry.h"
 #include "driver/options.h"
+#include "geometry/hexgeometry.h"
 #include "subsector/subsector.h"
 
 static int input = -1;

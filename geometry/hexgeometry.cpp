@@ -1,4 +1,4 @@
-#include "display/hexgeometry.h"
+#include "geometry/hexgeometry.h"
 
 // Anchor of the row-0 hex of columns -6 to 13: the pattern continues into the
 // neighbouring subsectors, where route ends can lie.

@@ -1,18 +1,28 @@
 // Where every hexagon lies in the map window, in pixels. Pure tables and
-// functions; points have the layout of the X point record.
+// functions that include nothing else of the program; points and segments
+// have the layout of the X point and segment records.
 #ifndef HXM_HEXGEOMETRY_H
 #define HXM_HEXGEOMETRY_H
 
 #include <cstdint>
-
-#include "subsector/subsector.h"
 
 struct HexPoint {
 	int16_t x;
 	int16_t y;
 };
 
+// Same layout as the X segment record, so a table goes to the server as is.
+struct BorderSegment {
+	int16_t x1;
+	int16_t y1;
+	int16_t x2;
+	int16_t y2;
+};
+
+// The hex grid of one subsector and its pitch in the map window.
 enum {
+	gridColumns = 8,
+	gridRows = 10,
 	rowPitch = 100,
 	mapYOffset = 16,
 	firstCenterColumn = -6,
