@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "display/hexgeometry.h"
+#include "geometry/hexgeometry.h"
 #include "sector/sectorgeometry.h"
 
 namespace {
