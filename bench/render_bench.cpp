@@ -1,50 +1,45 @@
 // Speed of a full redraw of a full subsector into a pixmap, and of a whole
 // print-only run. Needs DISPLAY; report medians: the machine is shared.
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
-#include "display/renderer.h"
-#include "display/resources.h"
-#include "driver/options.h"
 #include "driver/xstate.h"
-#include "subsector/subsector.h"
+#include "inprocess.h"
 
 static int setUp(void)
 {
-	static char name[] = "render_bench", path[] = FULL_SUBSECTOR;
-	static char *argv[] = { name, path, nullptr };
-	if (display)
-		return 1;
-	if (!parseCommandLine(2, argv) || !(display = XOpenDisplay(nullptr)))
-		return 0;
-	readSubsector();
-	screenDepth = DefaultDepth(display, DefaultScreen(display));
-	loadFonts();
-	setUpPalette();
-	mapWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, mapWidth,
-	                                mapHeight, 1, palette[foreground], palette[background]);
-	createGraphicsContexts(mapWindow);
-	createIcons(mapWindow);
-	return 1;
+	static int ready = startRenderer(nullptr, FULL_SUBSECTOR);
+	return ready;
 }
 
+static double cpuSeconds(void)
+{
+	timespec now;
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return now.tv_sec + now.tv_nsec * 1e-9;
+}
+
+// Wall time per redraw, with the requests it sends and the client's CPU time.
 static void fullRedraw(benchmark::State &state)
 {
 	if (!setUp()) {
 		state.SkipWithError("no display");
 		return;
 	}
+	int requests = countRedrawRequests();
 	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapHeight, screenDepth);
-	for (auto _ : state) {
-		XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapHeight);
-		drawMap(pixmap);
-		XSync(display, True);
-	}
+	double cpu = cpuSeconds();
+	for (auto _ : state)
+		redrawInto(pixmap);
+	cpu = cpuSeconds() - cpu;
 	XFreePixmap(display, pixmap);
+	state.counters["requests"] = requests;
+	state.counters["clientCpuMs"] = 1e3 * cpu / state.iterations();
 }
 BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond);
 

@@ -388,7 +388,9 @@ int buttonY(int index) { return 11 + 5 + 25 * index + 1 + 10; }
 static void countRequest(XPointer closure, XRecordInterceptData *data)
 {
 	RequestCounter *counter = (RequestCounter *)closure;
-	if (data->category == XRecordFromClient && data->data[0] == counter->opcode)
+	if (data->category == XRecordStartOfData)
+		counter->started = 1;
+	if (data->category == XRecordFromClient && (!counter->opcode || data->data[0] == counter->opcode))
 		counter->count++;
 	if (data->category == XRecordEndOfData)
 		counter->ended = 1;
@@ -401,14 +403,23 @@ int startCounting(RequestCounter *counter, Display *control, Window window, int 
 	counter->opcode = opcode;
 	counter->count = 0;
 	counter->ended = 0;
+	counter->started = 0;
 	XRecordRange *range = XRecordAllocRange();
-	range->core_requests.first = range->core_requests.last = opcode;
+	range->core_requests.first = opcode ? opcode : 1;
+	range->core_requests.last = opcode ? opcode : 127;
 	XRecordClientSpec client = window;
 	XRecordContext context = XRecordCreateContext(control, 0, &client, 1, &range, 1);
 	XFree(range);
 	XSync(control, False);
 	counter->context = context;
-	return context && XRecordEnableContextAsync(counter->data, context, countRequest, (XPointer)counter);
+	if (!context || !XRecordEnableContextAsync(counter->data, context, countRequest, (XPointer)counter))
+		return 0;
+	// Requests sent before the server starts recording would go uncounted.
+	for (int waited = 0; !counter->started && waited < 5000; waited++) {
+		XRecordProcessReplies(counter->data);
+		std::this_thread::sleep_for(std::chrono::milliseconds(1));
+	}
+	return counter->started;
 }
 
 int stopCounting(RequestCounter *counter, Display *control)

@@ -85,12 +85,14 @@ int buttonX(void);
 int buttonY(int index);
 
 // Counts the requests of one kind that the client owning `window` sends,
-// through the RECORD extension on a connection of its own.
+// through the RECORD extension on a connection of its own; opcode 0 counts
+// every core request.
 struct RequestCounter {
 	Display *data;
 	unsigned long context;
 	int opcode;
 	int count;
+	int started;
 	int ended;
 };
 int startCounting(RequestCounter *counter, Display *control, Window window, int opcode);

@@ -1,0 +1,51 @@
+#include "inprocess.h"
+
+#include "display/renderer.h"
+#include "display/resources.h"
+#include "driver/options.h"
+#include "driver/xstate.h"
+#include "subsector/subsector.h"
+#include "support.h"
+
+int startRenderer(const char *displayName, const char *dataPath)
+{
+	static char name[] = "hxm";
+	char *argv[] = { name, (char *)dataPath, nullptr };
+	if (!parseCommandLine(2, argv) || !(display = XOpenDisplay(displayName)))
+		return 0;
+	readSubsector();
+	screenDepth = DefaultDepth(display, DefaultScreen(display));
+	loadFonts();
+	setUpPalette();
+	mapWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, mapWidth,
+	                                mapHeight, 1, palette[foreground], palette[background]);
+	createGraphicsContexts(mapWindow);
+	createIcons(mapWindow);
+	return 1;
+}
+
+void redrawInto(Pixmap pixmap)
+{
+	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapHeight);
+	drawMap(pixmap);
+	XSync(display, True);
+}
+
+int countRedrawRequests(void)
+{
+	Display *control = XOpenDisplay(DisplayString(display));
+	if (!control)
+		return -1;
+	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapHeight, screenDepth);
+	XSync(display, False);
+	RequestCounter counter;
+	int count = -1;
+	if (startCounting(&counter, control, mapWindow, 0)) {
+		drawMap(pixmap);
+		XSync(display, False);
+		count = stopCounting(&counter, control) - 1;   // without the XSync
+	}
+	XFreePixmap(display, pixmap);
+	XCloseDisplay(control);
+	return count;
+}

@@ -1,0 +1,95 @@
+// Every dump byte for byte as the renderer and the dump writer made it when
+// these checksums were taken, on the three kinds of screen the program meets.
+#include <cstdio>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "interaction/panel.h"
+#include "support.h"
+
+namespace {
+
+uint64_t checksum(const std::string &bytes)
+{
+	uint64_t hash = 0xcbf29ce484222325u;   // FNV-1a
+	for (unsigned char c : bytes)
+		hash = (hash ^ c) * 0x100000001b3u;
+	return hash;
+}
+
+struct Case {
+	const char *file;
+	std::vector<std::string> options;
+};
+
+const std::string examples = std::string(FIXTURES) + "/../../examples/";
+
+const Case cases[] = {
+	{ "two-worlds.dat", {} },
+	{ "full.dat", {} },
+	{ "full.dat", { "-bw" } },
+	{ "full.dat", { "-rc", "black", "-bc", "nosuchcolour", "-bg", "navy", "-fg", "yellow" } },
+	{ "verdant-reach.dat", {} },
+};
+
+const char *const depths[] = { "24", "16", "8" };
+
+// Checksums by depth, then by case.
+const uint64_t expected[3][5] = {
+	{ 0xf9eef593935e3b66, 0x23e715968142f8d2, 0x699f30fc12f77766, 0x4c30ee2ad6bc5932, 0x9e44429331e9c926 },
+	{ 0x6970519afbc94992, 0xd5581fa5ad66b2b0, 0x1686a07383181a26, 0x488ed9f54e0a0618, 0x65a40e7e94851377 },
+	{ 0x8737b8def2553efb, 0x4cf4c463c3812a1b, 0xaed43d760f3d1305, 0x7c856840e5fb4562, 0xf2d2d2fa7f2afe08 },
+};
+
+std::string path(const Case &c)
+{
+	std::string name = c.file;
+	return name == "verdant-reach.dat" ? examples + name : fixture(name);
+}
+
+TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
+{
+	for (int d = 0; d < 3; d++) {
+		Server server = startServer({ "-screen", "0", std::string("1280x1200x") + depths[d] });
+		std::string dir = makeTempDir();
+		for (int i = 0; i < 5; i++) {
+			std::vector<std::string> args = cases[i].options;
+			args.push_back("-p");
+			args.push_back(path(cases[i]));
+			RunResult run = runHxm(args, { dir, server.name, "", 0 });
+			EXPECT_EQ(run.status, 0) << run.errors;
+			uint64_t sum = checksum(readFile(dir + "/hxm.xwd"));
+			EXPECT_EQ(sum, expected[d][i]) << "depth " << depths[d] << ", case " << i << ": 0x"
+			                               << std::hex << sum;
+		}
+		EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
+		stopServer(&server);
+	}
+}
+
+// PRINT MAP from the panel writes what -p writes, and after marking and a
+// toggle the map as shown then.
+TEST(Sameness, PrintMapFromThePanel)
+{
+	Session s = startSession({ fixture("full.dat") });
+	EXPECT_TRUE(findWindow(s.display, "PANEL", 5000));
+	std::string dump = s.dir + "/hxm.xwd";
+	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+	EXPECT_TRUE(waitForFile(dump, 5000));
+	EXPECT_EQ(checksum(readFile(dump)), expected[0][1]);
+	remove(dump.c_str());
+	clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
+	clickAt(s.display, rootX(223), rootY(129), 1);
+	clickAt(s.display, rootX(283), rootY(131), 1);
+	clickAt(s.display, rootX(313), rootY(178), 3);
+	clickAt(s.display, buttonX(), buttonY(allegianceButton), 1);
+	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+	EXPECT_TRUE(waitForFile(dump, 5000));
+	uint64_t sum = checksum(readFile(dump));
+	EXPECT_EQ(sum, 0x4a9eecb207da9553u) << std::hex << sum;
+	endSession(&s);
+	EXPECT_EQ(system(("rm -rf " + s.dir).c_str()), 0);
+}
+
+} // namespace
