@@ -1,0 +1,34 @@
+// A sector's XML metadata: its name, the subsector names, routes and borders.
+#ifndef HXM_METADATA_H
+#define HXM_METADATA_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "sector/sectorgeometry.h"
+
+struct MetadataRoute { SectorHex start, end; };       // offsets already applied (offsetHex)
+struct MetadataBorder { std::string allegiance; std::vector<SectorHex> perimeter; };
+struct SectorMetadata {
+	std::string name;                       // first <Name>, "" when none
+	std::string subsectorNames[16];         // <Subsector Index="A".."P">, "" when none
+	std::vector<MetadataRoute> routes;
+	std::vector<MetadataBorder> borders;
+	int unreadable;                         // <Subsector>, <Route> and <Border> elements skipped:
+	                                        // an index, hex or offset not understood
+};
+
+// Bounds against hostile files: beyond them the file is refused.
+enum {
+	maxMetadataBytes = 4 << 20, maxMetadataRoutes = 10000, maxMetadataBorders = 1000,
+	maxNameBytes = 1024, maxBorderTextBytes = 64 << 10,
+};
+
+// Reads a metadata file with a real XML parser (libexpat). On failure returns 0 and
+// sets `error` to a one-line reason that includes the line number, e.g.
+// "line 12: mismatched tag". Text is kept as UTF-8, names with their blank runs
+// and line ends made single blanks.
+int readMetadata(FILE *input, SectorMetadata *out, std::string *error);
+
+#endif
