@@ -128,7 +128,7 @@ static void setUpBackground(void)
 	if (found == colorUnknown)
 		fprintf(stderr, "%s: %s - no such color in database\n", options.programName, name);
 	else
-		fprintf(stderr, "%s: all colorcells allocated!\n", options.programName);
+		fprintf(stderr, "%s: all colorcells allocated for %s!\n", options.programName, name);
 	fputs("\tusing default value\n", stderr);
 }
 
@@ -143,7 +143,7 @@ static void allocateNamedColor(int slot, const char *name)
 	if (found == colorUnknown)
 		fprintf(stderr, "%s: %s - not in color database", options.programName, name);
 	else
-		fprintf(stderr, "%s: all colorcells allocated", options.programName);
+		fprintf(stderr, "%s: all colorcells allocated for %s", options.programName, name);
 	fputs("...using black instead\n", stderr);
 }
 

@@ -3,6 +3,7 @@
 // renamed when complete, so a failed dump leaves any earlier file intact.
 #include "dump/xwd.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,7 @@ struct Dump {
 	XImage *image;
 	XColor *colors;
 	int colorCount;
+	int error;   // errno of the step that failed
 	char temporaryName[sizeof temporaryPattern];
 };
 
@@ -133,8 +135,10 @@ static FILE *openTemporary(char *temporaryName)
 	umask(mask);
 	FILE *file = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
 	if (!file) {
+		int error = errno;
 		close(fd);
 		unlink(temporaryName);
+		errno = error;
 	}
 	return file;
 }
@@ -149,23 +153,29 @@ static Pixmap renderOffScreen(void)
 	return pixmap;
 }
 
+static int failed(Dump *dump)
+{
+	dump->error = errno;
+	return 0;
+}
+
 static int produceDump(Dump *dump)
 {
 	XWindowAttributes attributes;
 	if (!XGetWindowAttributes(display, mapWindow, &attributes))
-		return 0;
+		return failed(dump);
 	if (!(dump->pixmap = renderOffScreen()))
-		return 0;
+		return failed(dump);
 	if (!(dump->file = openTemporary(dump->temporaryName)))
-		return 0;
+		return failed(dump);
 	dump->image = XGetImage(display, dump->pixmap, 0, 0, mapWidth, dumpHeight, AllPlanes, ZPixmap);
-	XSync(display, False);
 	if (!dump->image)
-		return 0;
+		return failed(dump);
+	XSync(display, False);
 	if (!(dump->colorCount = buildColorTable(&dump->colors)))
-		return 0;
+		return failed(dump);
 	XFlush(display);
-	return writeBlocks(*dump, attributes.visual);
+	return writeBlocks(*dump, attributes.visual) || failed(dump);
 }
 
 // Releases what the dump acquired; the file's close is part of its success.
@@ -178,8 +188,10 @@ static int releaseDump(Dump *dump, int written)
 		XFreePixmap(display, dump->pixmap);
 	if (!dump->file)
 		return 0;
-	written &= fclose(dump->file) == 0;
-	written = written && rename(dump->temporaryName, dumpName) == 0;
+	if (fclose(dump->file) != 0 && written)
+		written = failed(dump);
+	if (written && rename(dump->temporaryName, dumpName) != 0)
+		written = failed(dump);
 	if (!written)
 		unlink(dump->temporaryName);
 	return written;
@@ -190,6 +202,7 @@ int writeMapDump(void)
 	Dump dump = {};
 	int written = releaseDump(&dump, produceDump(&dump));
 	if (!written)
-		fprintf(stderr, "%s: Cannot write %s\n", options.programName, dumpName);
+		fprintf(stderr, "%s: Cannot write %s: %s\n", options.programName, dumpName,
+		        strerror(dump.error));
 	return written;
 }

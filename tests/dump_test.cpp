@@ -139,7 +139,7 @@ TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
 	chmod(dir.c_str(), 0555);
 	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 1 });
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd\n");
+	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd: Permission denied\n");
 	EXPECT_EQ(readFile(dir + "/hxm.xwd"), "old");
 
 	// A directory in the way of the final name: the rename fails.
@@ -148,7 +148,7 @@ TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
 	ASSERT_EQ(mkdir((other + "/hxm.xwd").c_str(), 0755), 0);
 	run = runHxm({ "-p", "map.dat" }, { other, "private", "", 0 });
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd\n");
+	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd: Is a directory\n");
 	EXPECT_EQ(system(("ls " + other + " | grep -c xwd > " + other + "/count").c_str()), 0);
 	EXPECT_EQ(readFile(other + "/count"), "1\n");
 }

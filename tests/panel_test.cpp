@@ -254,7 +254,7 @@ TEST_F(Panel, PrintMapFailureIsReportedAndTheProgramGoesOn)
 		usleep(10000);
 		errors = readFile(s.dir + "/errors");
 	}
-	EXPECT_EQ(errors, "hxm: Cannot write hxm.xwd\n");
+	EXPECT_EQ(errors, "hxm: Cannot write hxm.xwd: Is a directory\n");
 	EXPECT_TRUE(settlesTo(printMap, 0));
 	ASSERT_EQ(rmdir((s.dir + "/hxm.xwd").c_str()), 0);
 	Xwd xwd = dump();

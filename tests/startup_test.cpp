@@ -90,6 +90,39 @@ TEST(StartUp, ColoursThatCannotBeHadAreReplaced)
 	}
 }
 
+// Takes every free cell of the default colormap as a private cell of our own.
+int fillColormap(Display *display)
+{
+	Colormap map = DefaultColormap(display, DefaultScreen(display));
+	unsigned long pixels[256];
+	int taken = 0;
+	for (int n = 256; n > 0; n /= 2)
+		while (XAllocColorCells(display, map, False, nullptr, 0, pixels, n))
+			taken += n;
+	XSync(display, False);
+	return taken;
+}
+
+TEST(StartUp, FullColormapsNameTheColourThatGotNoCell)
+{
+	Server pseudo = startServer({ "-screen", "0", "1280x1200x8" });
+	Display *holder = XOpenDisplay(pseudo.name.c_str());
+	ASSERT_NE(holder, nullptr);
+	ASSERT_GT(fillColormap(holder), 100);
+	// The server keeps a few colours such as blue and red as shared cells; take others.
+	RunResult run = runHxm({ "-p", "-bg", "ivory", "-ic", "orchid", "-xc", "#123456", "-rc", "#fedcba", sample },
+	                       { "", pseudo.name, "", 0 });
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.errors, "hxm: all colorcells allocated for ivory!\n\tusing default value\n"
+	                      "hxm: all colorcells allocated for orchid...using black instead\n"
+	                      "hxm: all colorcells allocated for LightSlateGrey...using black instead\n"
+	                      "hxm: all colorcells allocated for #123456...using black instead\n"
+	                      "hxm: all colorcells allocated for #fedcba...using black instead\n"
+	                      "hxm: all colorcells allocated for LightGoldenrod...using black instead\n");
+	XCloseDisplay(holder);
+	stopServer(&pseudo);
+}
+
 TEST(StartUp, DashReadsTheMapFromStandardInput)
 {
 	std::string dir = makeTempDir();
