@@ -185,7 +185,10 @@ void createGraphicsContexts(Window window)
 	XSetBackground(display, inverseGC, palette[foreground]);
 	XSetFunction(display, rubberGC, GXinvert);
 	XSetLineAttributes(display, rubberGC, 1, LineSolid, CapButt, JoinMiter);
-	XSetPlaneMask(display, rubberGC, 1);
+	// Inverting the planes where foreground and background differ turns the
+	// background into the foreground; inverting them again restores any pixel.
+	unsigned long planes = palette[foreground] ^ palette[background];
+	XSetPlaneMask(display, rubberGC, planes ? planes : AllPlanes);
 }
 
 static Pixmap makePixmap(Window window, const unsigned char *bits, int size,

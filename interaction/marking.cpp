@@ -34,7 +34,7 @@ static void pressPoint(MarkingState *state, const XButtonEvent &press)
 	state->startPoint = state->endPoint = snapToLattice(press.x, press.y);
 }
 
-// The rubber band is drawn and removed by inverting the lowest plane.
+// The rubber band is drawn and removed by the same inversion (rubberGC).
 static void movePointer(MarkingState *state, const XMotionEvent &motion)
 {
 	if (state->started && motion.window == mapWindow) {

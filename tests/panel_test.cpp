@@ -268,4 +268,83 @@ TEST_F(Panel, QuitEndsTheProgram)
 	EXPECT_EQ(readFile(s.dir + "/errors"), "");
 }
 
+// The map window's pixels as the server holds them.
+std::vector<unsigned long> mapPixels(Display *display, Window map)
+{
+	XImage *image = XGetImage(display, map, 0, 0, 770, 1086, AllPlanes, ZPixmap);
+	std::vector<unsigned long> pixels;
+	for (int y = 0; y < 1086; y++)
+		for (int x = 0; x < 770; x++)
+			pixels.push_back(XGetPixel(image, x, y));
+	XDestroyImage(image);
+	return pixels;
+}
+
+// Polls the map window until `ready` holds for what it shows.
+template <typename Ready>
+std::vector<unsigned long> mapPixelsOnce(Display *display, Window map, Ready ready)
+{
+	std::vector<unsigned long> pixels;
+	for (int tries = 0; tries < 200; tries++) {
+		pixels = mapPixels(display, map);
+		if (ready(pixels))
+			break;
+		usleep(10000);
+	}
+	return pixels;
+}
+
+// The rubber band shows in the foreground colour where it crosses the
+// background, and the next motion takes it away without a trace, on every
+// kind of screen.
+TEST(RubberBand, VisibleOverTheBackgroundAndRemovedPixelForPixel)
+{
+	const char *screens[] = { "1280x1200x24", "1280x1200x16", "1280x1200x8" };
+	for (const char *screen : screens) {
+		SCOPED_TRACE(screen);
+		Session s = startSession({ fixture("two-worlds.dat") }, { "-screen", "0", screen });
+		Window map = findWindow(s.display, "SUB-SECTOR", 5000);
+		ASSERT_TRUE(map && findWindow(s.display, "PANEL", 5000));
+		unsigned long blackPixel = BlackPixel(s.display, 0), whitePixel = WhitePixel(s.display, 0);
+		auto at = [](const std::vector<unsigned long> &pixels, int x, int y) { return pixels[y * 770 + x]; };
+		// The map is drawn once its frame shows; MARK BORDER then starts marking.
+		std::vector<unsigned long> before = mapPixelsOnce(s.display, map, [&](const std::vector<unsigned long> &p) {
+			return at(p, 10, 500) == blackPixel;
+		});
+		clickAt(s.display, buttonX(), buttonY(markBorder), 1);
+		clickAt(s.display, rootX(400), rootY(570), 1);     // start point (400, 566)
+
+		// A horizontal band to (500, 566): every background pixel on it turns foreground.
+		movePointer(s.display, rootX(500), rootY(570));
+		std::vector<unsigned long> band = mapPixelsOnce(s.display, map, [&](const std::vector<unsigned long> &p) {
+			for (int x = 401; x < 500; x++)
+				if (at(p, x, 566) != at(before, x, 566))
+					return true;
+			return false;
+		});
+		int crossed = 0, shown = 0;
+		for (int x = 401; x < 500; x++)
+			if (at(before, x, 566) == whitePixel) {
+				crossed++;
+				shown += at(band, x, 566) == blackPixel;
+			}
+		EXPECT_GT(crossed, 80);
+		EXPECT_EQ(shown, crossed);
+
+		// A vertical band to (400, 666) replaces it: everything off the new band is as before.
+		movePointer(s.display, rootX(400), rootY(670));
+		std::vector<unsigned long> moved = mapPixelsOnce(s.display, map, [&](const std::vector<unsigned long> &p) {
+			return at(p, 400, 620) != at(before, 400, 620);
+		});
+		EXPECT_EQ(at(moved, 400, 620), blackPixel);
+		int changed = 0;
+		for (int y = 0; y < 1086; y++)
+			for (int x = 0; x < 770; x++)
+				if (at(moved, x, y) != at(before, x, y))
+					changed += !(x >= 399 && x <= 401 && y >= 566 && y <= 666);
+		EXPECT_EQ(changed, 0);
+		endSession(&s);
+	}
+}
+
 } // namespace

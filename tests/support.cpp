@@ -360,10 +360,10 @@ int waitForFile(const std::string &path, int milliseconds)
 	return 0;
 }
 
-Session startSession(const std::vector<std::string> &args)
+Session startSession(const std::vector<std::string> &args, const std::vector<std::string> &serverArgs)
 {
 	Session s;
-	s.server = startServer({ "-screen", "0", "1280x1200x24" });
+	s.server = startServer(serverArgs);
 	s.display = XOpenDisplay(s.server.name.c_str());
 	EXPECT_NE(s.display, nullptr);
 	s.dir = makeTempDir();

@@ -74,7 +74,8 @@ struct Session {
 	pid_t pid;
 	std::string dir;
 };
-Session startSession(const std::vector<std::string> &args);
+Session startSession(const std::vector<std::string> &args,
+                     const std::vector<std::string> &serverArgs = { "-screen", "0", "1280x1200x24" });
 void endSession(Session *session);
 
 // Map-window and panel-button points on the root window. Without a window
