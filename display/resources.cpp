@@ -103,17 +103,16 @@ static Colormap defaultColormap(void)
 
 enum { colorFound, colorUnknown, colorcellsFull };
 
-// Parses `name` and allocates it as a shared read-only cell of the default
-// colormap; says which step failed.
+// Allocates `name` as a shared read-only cell of the default colormap in one
+// request; only a failure pays for the look-up that says which step failed.
 static int lookUpColor(const char *name, unsigned long *pixel)
 {
-	XColor color;
-	if (!XParseColor(display, defaultColormap(), name, &color))
-		return colorUnknown;
-	if (!XAllocColor(display, defaultColormap(), &color))
-		return colorcellsFull;
-	*pixel = color.pixel;
-	return colorFound;
+	XColor color, exact;
+	if (XAllocNamedColor(display, defaultColormap(), name, &color, &exact)) {
+		*pixel = color.pixel;
+		return colorFound;
+	}
+	return XParseColor(display, defaultColormap(), name, &exact) ? colorcellsFull : colorUnknown;
 }
 
 static void setUpBackground(void)

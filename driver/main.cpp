@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -16,8 +17,11 @@
 
 static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
 
+// A print-only run reads no keys: it skips the keyboard extension's set-up.
 static void openDisplay(void)
 {
+	if (options.printOnly)
+		XkbIgnoreExtension(True);
 	display = XOpenDisplay(options.displayName);
 	if (!display) {
 		fprintf(stderr, "%s: Cannot open display \"%s\"\n", options.programName,
@@ -39,7 +43,8 @@ static void startUp(int argc, char **argv)
 	setUpPalette();
 	mapWindow = createTopLevelWindow("SUB-SECTOR", mapWidth, mapHeight, palette[foreground],
 	                                 palette[background], argc, argv);
-	createControlPanel(argc, argv);
+	if (!options.printOnly)
+		createControlPanel(argc, argv);
 	createGraphicsContexts(mapWindow);
 	createIcons(mapWindow);
 }
@@ -114,11 +119,13 @@ static void shutDown(int status)
 	exit(status);
 }
 
+// The dump has all it asked for once it is written: the connection closes
+// with the process, without the round trip of a regular close.
 int main(int argc, char **argv)
 {
 	startUp(argc, argv);
 	if (options.printOnly)
-		shutDown(writeMapDump() ? 0 : 1);
+		exit(writeMapDump() ? 0 : 1);
 	showWindows();
 	runEventLoop();
 	shutDown(0);

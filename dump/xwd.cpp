@@ -11,7 +11,9 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
 
 #include "display/renderer.h"
 #include "display/resources.h"
@@ -23,14 +25,25 @@ enum {
 	fileVersion = 7, headerSize = 100 + 8,
 };
 
+// The image comes in horizontal bands, a few requested ahead, so the server
+// sends the next while this one is written.
+enum { bandRows = 54, bandCount = (dumpHeight + bandRows - 1) / bandRows, bandsAhead = 3 };
+
 static const char dumpName[] = "hxm.xwd";
 static const char temporaryPattern[] = "hxm.xwd.XXXXXX";
+
+// How the server lays out the rows of an image of the screen's depth.
+struct ImageLayout {
+	int bitsPerPixel;
+	int scanlinePad;
+	uint32_t bytesPerLine;
+};
 
 // What one dump holds; released together, whatever was reached.
 struct Dump {
 	Pixmap pixmap;
 	FILE *file;
-	XImage *image;
+	ImageLayout layout;
 	XColor *colors;
 	int colorCount;
 	int error;   // errno of the step that failed
@@ -75,18 +88,36 @@ static int buildColorTable(XColor **table)
 	return n;
 }
 
-static void fillHeader(unsigned char *header, const XImage *image, const Visual *visual, int n)
+static int findLayout(ImageLayout *layout)
+{
+	int count = 0;
+	XPixmapFormatValues *formats = XListPixmapFormats(display, &count);
+	int found = 0;
+	for (int i = 0; i < count && !found; i++) {
+		if (formats[i].depth != screenDepth)
+			continue;
+		int pad = formats[i].scanline_pad;
+		layout->bitsPerPixel = formats[i].bits_per_pixel;
+		layout->scanlinePad = pad;
+		layout->bytesPerLine = (mapWidth * layout->bitsPerPixel + pad - 1) / pad * pad / 8;
+		found = 1;
+	}
+	XFree(formats);
+	return found;
+}
+
+static void fillHeader(unsigned char *header, const ImageLayout &layout, const Visual *visual, int n)
 {
 	const uint32_t words[headerWords] = {
-		headerSize, fileVersion, ZPixmap, (uint32_t)image->depth,
-		(uint32_t)image->width, (uint32_t)image->height, (uint32_t)image->xoffset,
-		(uint32_t)image->byte_order, (uint32_t)image->bitmap_unit,
-		(uint32_t)image->bitmap_bit_order, (uint32_t)image->bitmap_pad,
-		(uint32_t)image->bits_per_pixel, (uint32_t)image->bytes_per_line,
+		headerSize, fileVersion, ZPixmap, (uint32_t)screenDepth,
+		mapWidth, dumpHeight, 0,
+		(uint32_t)ImageByteOrder(display), (uint32_t)BitmapUnit(display),
+		(uint32_t)BitmapBitOrder(display), (uint32_t)layout.scanlinePad,
+		(uint32_t)layout.bitsPerPixel, layout.bytesPerLine,
 		(uint32_t)visual->c_class, (uint32_t)visual->red_mask, (uint32_t)visual->green_mask,
 		(uint32_t)visual->blue_mask, (uint32_t)visual->bits_per_rgb,
 		(uint32_t)visual->map_entries, (uint32_t)n,
-		(uint32_t)image->width, (uint32_t)image->height, 0, 0, 0,
+		mapWidth, dumpHeight, 0, 0, 0,
 	};
 	for (int i = 0; i < headerWords; i++)
 		putBigEndian(header + 4 * i, words[i], 4);
@@ -97,11 +128,11 @@ static int writeBlock(FILE *file, const void *data, size_t length)
 	return fwrite(data, 1, length, file) == length;
 }
 
-// The four blocks in file order: header, window name, colours, image data.
-static int writeBlocks(const Dump &dump, const Visual *visual)
+// The blocks before the image: header, window name, colours.
+static int writeHead(const Dump &dump)
 {
 	unsigned char header[4 * headerWords];
-	fillHeader(header, dump.image, visual, dump.colorCount);
+	fillHeader(header, dump.layout, DefaultVisual(display, DefaultScreen(display)), dump.colorCount);
 	size_t colorBytes = (size_t)colorEntrySize * dump.colorCount;
 	unsigned char *entries = (unsigned char *)calloc(colorBytes, 1);
 	if (!entries)
@@ -115,13 +146,22 @@ static int writeBlocks(const Dump &dump, const Visual *visual)
 		putBigEndian(entry + 8, color.blue, 2);
 		entry[10] = color.flags;
 	}
-	size_t imageBytes = (size_t)dump.image->bytes_per_line * dump.image->height;
 	int written = writeBlock(dump.file, header, sizeof header) &&
 	              writeBlock(dump.file, dumpName, sizeof dumpName) &&
-	              writeBlock(dump.file, entries, colorBytes) &&
-	              writeBlock(dump.file, dump.image->data, imageBytes);
+	              writeBlock(dump.file, entries, colorBytes);
 	free(entries);
 	return written;
+}
+
+static int bandHeight(int band)
+{
+	return band < bandCount - 1 ? bandRows : dumpHeight - band * bandRows;
+}
+
+static xcb_get_image_cookie_t requestBand(xcb_connection_t *connection, Pixmap pixmap, int band)
+{
+	return xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, band * bandRows,
+	                     mapWidth, bandHeight(band), ~0u);
 }
 
 // The temporary file gets the mode that creating "hxm.xwd" would have given.
@@ -146,8 +186,6 @@ static FILE *openTemporary(char *temporaryName)
 static Pixmap renderOffScreen(void)
 {
 	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapHeight, screenDepth);
-	if (!pixmap)
-		return 0;
 	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapHeight);
 	drawMap(pixmap);
 	return pixmap;
@@ -159,31 +197,57 @@ static int failed(Dump *dump)
 	return 0;
 }
 
+// Writes one band's reply, which must hold exactly its rows; frees it.
+static int writeBand(const Dump &dump, xcb_get_image_reply_t *reply, int band)
+{
+	size_t length = reply ? xcb_get_image_data_length(reply) : 0;
+	int written = reply && length == (size_t)dump.layout.bytesPerLine * bandHeight(band) &&
+	              writeBlock(dump.file, xcb_get_image_data(reply), length);
+	free(reply);
+	return written;
+}
+
+// Every band is asked for and collected, also after a failure, so no reply
+// is left behind on the connection; the first failure keeps its errno.
+static int writeImage(Dump *dump)
+{
+	xcb_connection_t *connection = XGetXCBConnection(display);
+	xcb_get_image_cookie_t cookies[bandCount];
+	for (int band = 0; band < bandsAhead && band < bandCount; band++)
+		cookies[band] = requestBand(connection, dump->pixmap, band);
+	int written = 1;
+	for (int band = 0; band < bandCount; band++) {
+		if (band + bandsAhead < bandCount)
+			cookies[band + bandsAhead] = requestBand(connection, dump->pixmap, band + bandsAhead);
+		xcb_flush(connection);
+		xcb_generic_error_t *error = nullptr;
+		xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookies[band], &error);
+		free(error);
+		if (!written)
+			free(reply);
+		else if (!writeBand(*dump, reply, band))
+			written = failed(dump);
+	}
+	return written;
+}
+
+// The colour query waits for the server to finish the rendering.
 static int produceDump(Dump *dump)
 {
-	XWindowAttributes attributes;
-	if (!XGetWindowAttributes(display, mapWindow, &attributes))
+	if (!findLayout(&dump->layout))
 		return failed(dump);
-	if (!(dump->pixmap = renderOffScreen()))
-		return failed(dump);
+	dump->pixmap = renderOffScreen();
 	if (!(dump->file = openTemporary(dump->temporaryName)))
 		return failed(dump);
-	dump->image = XGetImage(display, dump->pixmap, 0, 0, mapWidth, dumpHeight, AllPlanes, ZPixmap);
-	if (!dump->image)
-		return failed(dump);
-	XSync(display, False);
 	if (!(dump->colorCount = buildColorTable(&dump->colors)))
 		return failed(dump);
-	XFlush(display);
-	return writeBlocks(*dump, attributes.visual) || failed(dump);
+	return (writeHead(*dump) || failed(dump)) && writeImage(dump);
 }
 
 // Releases what the dump acquired; the file's close is part of its success.
 static int releaseDump(Dump *dump, int written)
 {
 	free(dump->colors);
-	if (dump->image)
-		XDestroyImage(dump->image);
 	if (dump->pixmap)
 		XFreePixmap(display, dump->pixmap);
 	if (!dump->file)
