@@ -2,6 +2,7 @@
 // X Window Dump file without showing anything (-p).
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -16,6 +17,36 @@
 #include "subsector/subsector.h"
 
 static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
+
+// The data file, "-" being standard input, which messages call "stdin".
+static FILE *openData(const char **name)
+{
+	const char *path = options.dataPath;
+	if (strcmp(path, "-") == 0) {
+		*name = "stdin";
+		return stdin;
+	}
+	*name = path;
+	FILE *input = fopen(path, "r");
+	if (!input) {
+		// An empty name is quoted, so that the message still shows it.
+		fprintf(stderr, "%s: Cannot open %s for input\n", options.programName, *path ? path : "\"\"");
+		exit(1);
+	}
+	return input;
+}
+
+static void loadSubsector(void)
+{
+	const char *name;
+	FILE *input = openData(&name);
+	int read = readSubsector(input, options.programName, name, &subsector);
+	fclose(input);
+	if (!read) {
+		fprintf(stderr, "%s: Cannot read %s\n", options.programName, name);
+		exit(1);
+	}
+}
 
 // A print-only run reads no keys: it skips the keyboard extension's set-up.
 static void openDisplay(void)
@@ -37,7 +68,7 @@ static void startUp(int argc, char **argv)
 		printUsage();
 		exit(1);
 	}
-	readSubsector();
+	loadSubsector();
 	openDisplay();
 	loadFonts();
 	setUpPalette();

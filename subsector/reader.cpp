@@ -6,28 +6,31 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "driver/options.h"
 #include "geometry/hexgeometry.h"
 #include "subsector/worldline.h"
 
 enum { lineCapacity = 80 };
 
-// One table's limit and whether its overflow was reported yet.
+// One table's capacity and whether its overflow was reported yet.
 struct TableLimit {
 	const char *what;
 	int capacity;
 	int warned;
 };
 
-static TableLimit worldLimit = { "worlds", maxWorlds, 0 };
-static TableLimit routeLimit = { "routes", maxRoutes, 0 };
-static TableLimit borderLimit = { "border sides", maxBorders, 0 };
+// One reading: where it goes, what its messages call the input, and how far it got.
+struct Reading {
+	Subsector *out;
+	const char *programName;
+	const char *name;
+	int lineNumber;
+	TableLimit worldTable, routeTable, borderTable;
+};
 
 // The line as read (at most 80 characters, line end included when it fits)
 // and its content padded with blanks, so that every column can be read.
 static char record[lineCapacity + 1];
 static char columns[lineCapacity + 1];
-static int lineNumber;
 
 static int fieldNumber(int column, int width)
 {
@@ -46,13 +49,13 @@ static void copyField(char *text, int column, int width)
 static int columnIndex(int column) { return (fieldNumber(column, 2) - 1) % gridColumns; }
 static int rowIndex(int column) { return (fieldNumber(column, 2) - 1) % gridRows; }
 
-static int hasRoom(TableLimit *limit, int count)
+static int hasRoom(const Reading *reading, TableLimit *limit, int count)
 {
 	if (count < limit->capacity)
 		return 1;
 	if (!limit->warned)
 		fprintf(stderr, "%s: %s holds more than %d %s; the rest are ignored\n",
-		        options.programName, options.dataPath, limit->capacity, limit->what);
+		        reading->programName, reading->name, limit->capacity, limit->what);
 	limit->warned = 1;
 	return 0;
 }
@@ -79,21 +82,22 @@ static void takeTradeCodes(char *codes)
 
 // A column or row number of 00, blank or below 0 has no place in the grid
 // under any wrap; such a world would be drawn over the frame.
-static int onGrid(int column, int row)
+static int onGrid(const Reading *reading, int column, int row)
 {
 	if (column >= 0 && row >= 0)
 		return 1;
 	fprintf(stderr, "%s: %s:%d: world at hex %.4s lies on no grid position; skipped\n",
-	        options.programName, options.dataPath, lineNumber, columns + hexColumn);
+	        reading->programName, reading->name, reading->lineNumber, columns + hexColumn);
 	return 0;
 }
 
-static void takeWorld(void)
+static void takeWorld(Reading *reading)
 {
+	Subsector *out = reading->out;
 	int column = columnIndex(hexColumn), row = rowIndex(hexColumn + 2);
-	if (!onGrid(column, row) || !hasRoom(&worldLimit, subsector.worldCount))
+	if (!onGrid(reading, column, row) || !hasRoom(reading, &reading->worldTable, out->worldCount))
 		return;
-	World *world = &subsector.worlds[subsector.worldCount++];
+	World *world = &out->worlds[out->worldCount++];
 	takeName(world->name);
 	copyField(world->hexText, hexColumn, hexWidth);
 	world->column = column;
@@ -117,11 +121,12 @@ static int shifted(int index, int direction, int span)
 	return index + (direction < 0 ? -span : direction > 0 ? span : 0);
 }
 
-static void takeRoute(void)
+static void takeRoute(Reading *reading)
 {
-	if (!hasRoom(&routeLimit, subsector.routeCount))
+	Subsector *out = reading->out;
+	if (!hasRoom(reading, &reading->routeTable, out->routeCount))
 		return;
-	Route *route = &subsector.routes[subsector.routeCount++];
+	Route *route = &out->routes[out->routeCount++];
 	route->fromColumn = columnIndex(1);
 	route->fromRow = rowIndex(3);
 	route->toColumn = shifted(columnIndex(6), fieldNumber(11, 2), gridColumns);
@@ -130,24 +135,25 @@ static void takeRoute(void)
 
 // A side outside the grid, or one that is not a digit 0-5, has no segment
 // and is skipped.
-static void takeBorder(void)
+static void takeBorder(Reading *reading)
 {
+	Subsector *out = reading->out;
 	int column = columnIndex(1), row = rowIndex(3), side = columns[6] - '0';
 	if (column < 0 || row < 0 || side < 0 || side >= hexSides)
 		return;
-	if (!hasRoom(&borderLimit, subsector.fileBorderCount))
+	if (!hasRoom(reading, &reading->borderTable, out->fileBorderCount))
 		return;
-	subsector.fileBorders[subsector.fileBorderCount++] = sideSegment(column, row, side);
+	out->fileBorders[out->fileBorderCount++] = sideSegment(column, row, side);
 }
 
-static void takeTitle(void)
+static void takeTitle(Subsector *out)
 {
-	strncpy(subsector.title, record + 1, titleCapacity);
-	subsector.title[titleCapacity] = '\0';
+	strncpy(out->title, record + 1, titleCapacity);
+	out->title[titleCapacity] = '\0';
 }
 
 // Reads one line; its first 80 characters make the record, the rest is
-// dropped. Returns 0 at end of input.
+// dropped. Returns 0 at end of input or on a read error.
 static int readRecord(FILE *input)
 {
 	int c, n = 0, seen = 0;
@@ -159,11 +165,7 @@ static int readRecord(FILE *input)
 			break;
 	}
 	record[n] = '\0';
-	if (ferror(input)) {
-		fprintf(stderr, "%s: Cannot read %s\n", options.programName, options.dataPath);
-		exit(1);
-	}
-	return seen;
+	return seen && !ferror(input);
 }
 
 // Strips the line end ("\n" or "\r\n"), pads with blanks, and tells whether
@@ -179,44 +181,27 @@ static int padColumns(void)
 	return n > (int)strspn(record, " \t\r");
 }
 
-static void takeLine(void)
+static void takeLine(Reading *reading)
 {
 	switch (record[0]) {
 	case '#': break;
-	case '@': takeTitle(); break;
-	case '^': takeBorder(); break;
-	case '$': takeRoute(); break;
-	default: takeWorld(); break;
+	case '@': takeTitle(reading->out); break;
+	case '^': takeBorder(reading); break;
+	case '$': takeRoute(reading); break;
+	default: takeWorld(reading); break;
 	}
 }
 
-static FILE *openInput(void)
+int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out)
 {
-	if (strcmp(options.dataPath, "-") == 0) {
-		options.dataPath = "stdin";
-		return stdin;
-	}
-	FILE *input = fopen(options.dataPath, "r");
-	if (!input) {
-		// An empty name is quoted, so that the message still shows it.
-		const char *shown = *options.dataPath ? options.dataPath : "\"\"";
-		fprintf(stderr, "%s: Cannot open %s for input\n", options.programName, shown);
-		exit(1);
-	}
-	return input;
-}
-
-void readSubsector(void)
-{
-	FILE *input = openInput();
-	worldLimit.warned = routeLimit.warned = borderLimit.warned = 0;
-	lineNumber = 0;
-	subsector.worldCount = subsector.routeCount = 0;
-	subsector.fileBorderCount = subsector.markedBorderCount = 0;
+	Reading reading = { out, programName, name, 0,
+	                    { "worlds", maxWorlds, 0 }, { "routes", maxRoutes, 0 },
+	                    { "border sides", maxBorders, 0 } };
+	*out = Subsector();
 	while (readRecord(input)) {
-		lineNumber++;
+		reading.lineNumber++;
 		if (padColumns())
-			takeLine();
+			takeLine(&reading);
 	}
-	fclose(input);
+	return !ferror(input);
 }

@@ -4,6 +4,7 @@
 #define HXM_SUBSECTOR_H
 
 #include <cstdint>
+#include <cstdio>
 
 #include "geometry/hexgeometry.h"
 
@@ -48,6 +49,9 @@ struct Subsector {
 
 extern Subsector subsector;
 
-void readSubsector(void);
+// Reads the whole data file from `input` into `out`, which starts empty.
+// Messages about lines it skips begin with `programName` and call the input
+// `name`. Returns 0 when the input could not be read.
+int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out);
 
 #endif

@@ -1,5 +1,7 @@
 #include "inprocess.h"
 
+#include <cstdio>
+
 #include "display/renderer.h"
 #include "display/resources.h"
 #include "driver/options.h"
@@ -11,9 +13,12 @@ int startRenderer(const char *displayName, const char *dataPath)
 {
 	static char name[] = "hxm";
 	char *argv[] = { name, (char *)dataPath, nullptr };
-	if (!parseCommandLine(2, argv) || !(display = XOpenDisplay(displayName)))
+	FILE *input = fopen(dataPath, "r");
+	int read = input && readSubsector(input, name, dataPath, &subsector);
+	if (input)
+		fclose(input);
+	if (!read || !parseCommandLine(2, argv) || !(display = XOpenDisplay(displayName)))
 		return 0;
-	readSubsector();
 	screenDepth = DefaultDepth(display, DefaultScreen(display));
 	loadFonts();
 	setUpPalette();

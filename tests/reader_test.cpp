@@ -1,10 +1,8 @@
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
 #include "subsector/subsector.h"
 
 namespace {
@@ -27,24 +25,16 @@ std::string world(const std::string &name, const std::string &hex, const std::st
 	return columns({ { 0, name }, { 14, hex }, { 19, uwp } }) + rest;
 }
 
-std::string dataFile;
+const std::string dataFile = "map.dat";
 
 // Reads `content` as the data file; returns what was written to stderr.
 std::string load(const std::string &content)
 {
-	char path[] = "/tmp/hxm-reader-XXXXXX";
-	int fd = mkstemp(path);
-	EXPECT_GE(fd, 0);
-	EXPECT_EQ(write(fd, content.data(), content.size()), (ssize_t)content.size());
-	close(fd);
-	dataFile = path;
-	options = Options();
-	options.programName = "hxm";
-	options.dataPath = dataFile.c_str();
-	subsector = Subsector();
+	FILE *input = fmemopen((void *)content.data(), content.size(), "r");
+	EXPECT_NE(input, nullptr);
 	testing::internal::CaptureStderr();
-	readSubsector();
-	unlink(path);
+	EXPECT_TRUE(readSubsector(input, "hxm", dataFile.c_str(), &subsector));
+	fclose(input);
 	return testing::internal::GetCapturedStderr();
 }
 
@@ -240,28 +230,34 @@ TEST(Reader, EmptyInputGivesEmptySubsector)
 	EXPECT_STREQ(subsector.title, "");
 }
 
-TEST(Reader, DashReadsStandardInput)
+TEST(Reader, EachReadingStartsFromAnEmptySubsector)
 {
-	ASSERT_NE(freopen(FIXTURES "/two-worlds.dat", "r", stdin), nullptr);
-	options = Options();
-	options.programName = "hxm";
-	options.dataPath = "-";
-	readSubsector();
-	EXPECT_STREQ(options.dataPath, "stdin");
-	EXPECT_EQ(subsector.worldCount, 2);
+	std::string full;
+	for (int i = 0; i < 81; i++)
+		full += world("World", "0101") + "\n";
+	load("@Old\n" + full + "$0101 0202\n^0101 0\n");
+	subsector.markedBorderCount = subsector.clearMark = 3;
+	// The overflow is reported again: nothing is left over from the last reading.
+	EXPECT_EQ(load(world("New", "0202") + "\n" + full),
+	          "hxm: map.dat holds more than 80 worlds; the rest are ignored\n");
+	EXPECT_STREQ(subsector.worlds[0].name, "New");
+	EXPECT_STREQ(subsector.title, "");
+	EXPECT_EQ(subsector.routeCount, 0);
+	EXPECT_EQ(subsector.fileBorderCount, 0);
+	EXPECT_EQ(subsector.markedBorderCount, 0);
+	EXPECT_EQ(subsector.clearMark, 0);
 }
 
-TEST(ReaderDeathTest, InputThatCannotBeOpenedOrRead)
+// A directory opens as a stream but cannot be read: the reader says so by
+// its result and leaves the message to its caller.
+TEST(Reader, InputThatCannotBeReadFails)
 {
-	options = Options();
-	options.programName = "prog";
-	options.dataPath = "/nonexistent/map.dat";
-	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1),
-	            "^prog: Cannot open /nonexistent/map.dat for input\n$");
-	options.dataPath = "";
-	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1), "^prog: Cannot open \"\" for input\n$");
-	options.dataPath = "/tmp";
-	EXPECT_EXIT(readSubsector(), testing::ExitedWithCode(1), "^prog: Cannot read /tmp\n$");
+	FILE *input = fopen(FIXTURES, "r");
+	ASSERT_NE(input, nullptr);
+	testing::internal::CaptureStderr();
+	EXPECT_FALSE(readSubsector(input, "hxm", "fixtures", &subsector));
+	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	fclose(input);
 }
 
 } // namespace

@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
 #include "geometry/hexgeometry.h"
 #include "sector/sector.h"
 #include "support.h"
+#include "worlds.h"
 
 namespace {
 
@@ -141,7 +141,6 @@ TEST(SectorTool, RoundTripThroughTheReader)
 		std::string dir = makeTempDir();
 		Output run = sectorTool("-s C " + sectorFixture(name), dir);
 		ASSERT_EQ(run.status, 0);
-		writeFile(dir + "/sub.dat", run.out);
 		FILE *input = fopen(sectorFixture(name).c_str(), "r");
 		Sector sector = {};
 		FILE *saved = stderr;
@@ -150,28 +149,15 @@ TEST(SectorTool, RoundTripThroughTheReader)
 		fclose(stderr);
 		stderr = saved;
 		fclose(input);
-		std::string path = dir + "/sub.dat";
-		options = Options();
-		options.programName = "hxm";
-		options.dataPath = path.c_str();
-		readSubsector();
+		input = fmemopen((void *)run.out.data(), run.out.size(), "r");
+		ASSERT_TRUE(input && readSubsector(input, "hxm", "sub.dat", &subsector));
+		fclose(input);
 		int compared = 0;
 		for (const SectorWorld &expected : sector.worlds) {
 			if (expected.subsector != 2)
 				continue;
 			ASSERT_LT(compared, subsector.worldCount) << name;
-			const World &a = expected.world, &b = subsector.worlds[compared++];
-			EXPECT_STREQ(a.name, b.name) << name;
-			EXPECT_STREQ(a.hexText, b.hexText);
-			EXPECT_EQ(a.column, b.column);
-			EXPECT_EQ(a.row, b.row);
-			EXPECT_STREQ(a.starport, b.starport);
-			EXPECT_STREQ(a.uwp, b.uwp);
-			EXPECT_STREQ(a.base, b.base);
-			EXPECT_STREQ(a.tradeCodes, b.tradeCodes);
-			EXPECT_STREQ(a.zone, b.zone);
-			EXPECT_EQ(a.gasGiants, b.gasGiants);
-			EXPECT_STREQ(a.allegiance, b.allegiance);
+			EXPECT_EQ(expected.world, subsector.worlds[compared++]) << name;
 		}
 		EXPECT_EQ(compared, subsector.worldCount) << name;
 		EXPECT_GT(compared, 2) << name;

@@ -30,6 +30,7 @@ TEST(StartUp, FailuresEndWithTheirMessage)
 	const Case cases[] = {
 		{ { "/nonexistent.dat" }, "", "hxm: Cannot open /nonexistent.dat for input\n" },
 		{ { "" }, "", "hxm: Cannot open \"\" for input\n" },
+		{ { fixture("sector") }, "", "hxm: Cannot read " + fixture("sector") + "\n" },   // a directory
 		{ { sample }, "", "hxm: Cannot open display \"\"\n" },
 		{ { "-display", ":987", sample }, "private", "hxm: Cannot open display \":987\"\n" },
 		{ { "-p", "-fn", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n" },
@@ -131,6 +132,10 @@ TEST(StartUp, DashReadsTheMapFromStandardInput)
 	Xwd xwd;
 	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
 	EXPECT_GT(countRgb(xwd, 0, 0, 770, 24, black), 50);   // the title was read
+	// Messages call standard input "stdin".
+	run = runHxm({ "-p", "-" }, { dir, "private", "Nowhere       0000 A867A98-C\n", 0 });
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.errors, "hxm: stdin:1: world at hex 0000 lies on no grid position; skipped\n");
 }
 
 TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)

@@ -7,9 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "require.h"
 #include "sector/metadata.h"
-
-#define REQUIRE(condition) do { if (!(condition)) { fprintf(stdout, "violated: %s\n", #condition); fflush(stdout); abort(); } } while (0)
 
 static int before(const HexSide &a, const HexSide &b)
 {

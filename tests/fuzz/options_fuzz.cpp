@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "driver/options.h"
+#include "require.h"
 
 enum { maxArguments = 64 };
 
 static const char programName[] = "\x01hxm\x02";
 static char messages[1 << 16];
-
-#define REQUIRE(condition) do { if (!(condition)) { fprintf(stdout, "violated: %s\n", #condition); fflush(stdout); abort(); } } while (0)
 
 static int countMessages(const char *text, size_t length)
 {

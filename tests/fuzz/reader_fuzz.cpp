@@ -3,29 +3,19 @@
 // on the grid.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <sys/mman.h>
-#include <unistd.h>
 
-#include "driver/options.h"
 #include "geometry/hexgeometry.h"
+#include "require.h"
 #include "subsector/subsector.h"
 
-static int input = -1;
-static std::string inputPath;
 static FILE *quiet;
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
-	input = memfd_create("subsector", 0);
-	inputPath = "/proc/self/fd/" + std::to_string(input);
 	quiet = fopen("/dev/null", "w");   // the reader's warnings, not libFuzzer's output
 	return 0;
 }
-
-#define REQUIRE(condition) do { if (!(condition)) { fprintf(stdout, "violated: %s\n", #condition); fflush(stdout); abort(); } } while (0)
 
 template <size_t N> static int terminated(const char (&text)[N]) { return memchr(text, '\0', N) != nullptr; }
 
@@ -59,16 +49,14 @@ static void checkRoute(const Route &r)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-	if (ftruncate(input, 0) != 0 || pwrite(input, data, size, 0) != (ssize_t)size)
-		abort();
-	options = Options();
-	options.programName = "hxm";
-	options.dataPath = inputPath.c_str();
-	subsector = Subsector();
+	FILE *input = fmemopen((void *)data, size, "r");
+	REQUIRE(input);
 	FILE *saved = stderr;
 	stderr = quiet;
-	readSubsector();
+	int read = readSubsector(input, "hxm", "fuzz", &subsector);
 	stderr = saved;
+	fclose(input);
+	REQUIRE(read);
 	REQUIRE(subsector.worldCount >= 0 && subsector.worldCount <= maxWorlds);
 	REQUIRE(subsector.routeCount >= 0 && subsector.routeCount <= maxRoutes);
 	REQUIRE(subsector.fileBorderCount >= 0 && subsector.fileBorderCount <= maxBorders);
