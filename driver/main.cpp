@@ -85,6 +85,7 @@ static void showWindows(void)
 	XSelectInput(display, mapWindow, mapEventMask);
 	for (Window button : buttonWindows)
 		XSelectInput(display, button, ButtonPressMask | ExposureMask);
+	acceptWindowManagerClose();
 	XMapWindow(display, mapWindow);
 	XMapSubwindows(display, panelWindow);
 	XMapWindow(display, panelWindow);
@@ -131,6 +132,8 @@ static int handleEvent(void)
 	case MappingNotify:
 		XRefreshKeyboardMapping(&currentEvent.xmapping);
 		break;
+	case ClientMessage:
+		return isCloseRequest(&currentEvent);
 	}
 	return 0;
 }

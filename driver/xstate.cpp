@@ -9,6 +9,8 @@ Window panelWindow;
 Window buttonWindows[buttonCount];
 XEvent currentEvent;
 
+static Atom wmProtocols, wmDeleteWindow;
+
 Window createTopLevelWindow(const char *name, int width, int height, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv)
 {
@@ -22,5 +24,25 @@ Window createTopLevelWindow(const char *name, int width, int height, unsigned lo
 	hints.width = width;
 	hints.height = height;
 	XSetStandardProperties(display, window, name, name, None, argv, argc, &hints);
+	XClassHint classHint = { (char *)"hxm", (char *)"Hxm" };
+	XSetClassHint(display, window, &classHint);
 	return window;
+}
+
+void acceptWindowManagerClose(void)
+{
+	char *names[] = { (char *)"WM_PROTOCOLS", (char *)"WM_DELETE_WINDOW" };
+	Atom atoms[2];
+	XInternAtoms(display, names, 2, False, atoms);
+	wmProtocols = atoms[0];
+	wmDeleteWindow = atoms[1];
+	XSetWMProtocols(display, mapWindow, &wmDeleteWindow, 1);
+	XSetWMProtocols(display, panelWindow, &wmDeleteWindow, 1);
+}
+
+int isCloseRequest(const XEvent *event)
+{
+	const XClientMessageEvent &message = event->xclient;
+	return event->type == ClientMessage && message.message_type == wmProtocols &&
+	       message.format == 32 && (Atom)message.data.l[0] == wmDeleteWindow;
 }

@@ -20,4 +20,10 @@ extern XEvent currentEvent;
 Window createTopLevelWindow(const char *name, int width, int height, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv);
 
+// Asks the window manager to send its close of either top-level window as a
+// message (instead of killing the connection); isCloseRequest tells such a
+// message.
+void acceptWindowManagerClose(void);
+int isCloseRequest(const XEvent *event);
+
 #endif

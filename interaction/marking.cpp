@@ -47,21 +47,25 @@ static void movePointer(MarkingState *state, const XMotionEvent &motion)
 	XFlush(display);
 }
 
-void markBorders(void)
+int markBorders(void)
 {
 	subsector.clearMark = subsector.markedBorderCount;
 	XSetForeground(display, mainGC, palette[border]);
 	int tiled = setFillForColor(palette[border]);
 	setLineAttributes(5, CapButt);
 	MarkingState state = { 0, 0, 1, {}, {} };
-	while (!state.finished) {
+	int closed = 0;
+	while (!state.finished && !closed) {
 		XNextEvent(display, &currentEvent);
 		if (currentEvent.type == ButtonPress && currentEvent.xbutton.window == mapWindow)
 			pressPoint(&state, currentEvent.xbutton);
 		else if (currentEvent.type == MotionNotify)
 			movePointer(&state, currentEvent.xmotion);
+		else
+			closed = isCloseRequest(&currentEvent);
 	}
 	setLineAttributes(1, CapButt);
 	endFillForColor(tiled);
 	XSetForeground(display, mainGC, palette[foreground]);
+	return closed;
 }

@@ -1,6 +1,7 @@
 #ifndef HXM_MARKING_H
 #define HXM_MARKING_H
 
-void markBorders(void);
+// Returns non-zero when the window manager's close ended the marking.
+int markBorders(void);
 
 #endif

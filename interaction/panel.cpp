@@ -62,17 +62,20 @@ static void setHighlight(int index, int32_t on)
 	redrawPanel();
 }
 
-// A command button is highlighted while its command runs.
-static void runCommand(int index)
+// A command button is highlighted while its command runs. Returns non-zero
+// when the window manager's close came during it.
+static int runCommand(int index)
 {
+	int closed = 0;
 	setHighlight(index, 1);
 	if (index == markBorderButton)
-		markBorders();
+		closed = markBorders();
 	else if (index == clearBorderButton)
 		clearBorders();
 	else
 		writeMapDump();
 	setHighlight(index, 0);
+	return closed;
 }
 
 static void flipToggle(int index, int32_t *toggle)
@@ -88,7 +91,7 @@ int pressPanelButton(int index)
 	switch (index) {
 	case markBorderButton:
 	case clearBorderButton:
-	case printMapButton: runCommand(index); break;
+	case printMapButton: return runCommand(index);
 	case allegianceButton: flipToggle(index, &displayToggles.showAllegiance); break;
 	case tradeCodesButton: flipToggle(index, &displayToggles.showTradeCodes); break;
 	case uwpButton: flipToggle(index, &displayToggles.showUwp); break;

@@ -184,6 +184,18 @@ void expectProperties(Display *display, Window window, const char *name, int wid
 	EXPECT_EQ(attributes.width, width);
 	EXPECT_EQ(attributes.height, height);
 	EXPECT_EQ(attributes.border_width, 1);
+	XClassHint classHint;
+	ASSERT_TRUE(XGetClassHint(display, window, &classHint));
+	EXPECT_STREQ(classHint.res_name, "hxm");
+	EXPECT_STREQ(classHint.res_class, "Hxm");
+	XFree(classHint.res_name);
+	XFree(classHint.res_class);
+	Atom *protocols = nullptr;
+	int count = 0;
+	ASSERT_TRUE(XGetWMProtocols(display, window, &protocols, &count));
+	ASSERT_EQ(count, 1);
+	EXPECT_EQ(protocols[0], XInternAtom(display, "WM_DELETE_WINDOW", False));
+	XFree(protocols);
 }
 
 TEST(Interactive, WindowsCarryTheirStandardProperties)
@@ -195,6 +207,56 @@ TEST(Interactive, WindowsCarryTheirStandardProperties)
 	expectProperties(s.display, map, "SUB-SECTOR", 770, 1086, { "hxm", "-fg", "black", sample });
 	expectProperties(s.display, panel, "PANEL", 110, 180, { "hxm", "-fg", "black", sample });
 	endSession(&s);
+}
+
+// What a window manager sends when the user closes a window.
+void sendDeleteWindow(Display *display, Window window)
+{
+	XEvent event = {};
+	event.xclient.type = ClientMessage;
+	event.xclient.window = window;
+	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+	event.xclient.format = 32;
+	event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+	event.xclient.data.l[1] = CurrentTime;
+	XSendEvent(display, window, False, NoEventMask, &event);
+	XSync(display, False);
+}
+
+TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
+{
+	struct Case {
+		const char *window;
+		int marking;
+	};
+	const Case cases[] = { { "SUB-SECTOR", 0 }, { "PANEL", 0 }, { "SUB-SECTOR", 1 }, { "PANEL", 1 } };
+	for (const Case &c : cases) {
+		SCOPED_TRACE(std::string(c.window) + (c.marking ? " while marking" : ""));
+		Session s = startSession({ sample });
+		ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+		ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+		// An unrelated client message changes nothing.
+		XEvent other = {};
+		other.xclient.type = ClientMessage;
+		other.xclient.window = findWindow(s.display, c.window, 0);
+		other.xclient.message_type = XInternAtom(s.display, "WM_PROTOCOLS", False);
+		other.xclient.format = 32;
+		other.xclient.data.l[0] = XInternAtom(s.display, "WM_TAKE_FOCUS", False);
+		XSendEvent(s.display, other.xclient.window, False, NoEventMask, &other);
+		if (c.marking) {
+			clickAt(s.display, buttonX(), buttonY(0), 1);
+			clickAt(s.display, rootX(400), rootY(570), 1);
+			movePointer(s.display, rootX(500), rootY(570));
+		}
+		// PRINT MAP answers (after marking: not at all), so the events before it were read.
+		clickAt(s.display, buttonX(), buttonY(2), 1);
+		EXPECT_EQ(waitForFile(s.dir + "/hxm.xwd", c.marking ? 200 : 5000), !c.marking);
+		EXPECT_EQ(waitForExit(s.pid, 0), -1);
+		sendDeleteWindow(s.display, findWindow(s.display, c.window, 0));
+		EXPECT_EQ(waitForExit(s.pid, 5000), 0);
+		EXPECT_EQ(readFile(s.dir + "/errors"), "");
+		endSession(&s);
+	}
 }
 
 TEST(Interactive, OnlyThePlainKeyQQuits)
