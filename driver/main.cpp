@@ -72,8 +72,8 @@ static void startUp(int argc, char **argv)
 	openDisplay();
 	loadFonts();
 	setUpPalette();
-	mapWindow = createTopLevelWindow("SUB-SECTOR", mapWidth, mapHeight, palette[foreground],
-	                                 palette[background], argc, argv);
+	mapWindow = createTopLevelWindow("SUB-SECTOR", windowMargin, mapWidth, mapHeight,
+	                                 palette[foreground], palette[background], argc, argv);
 	if (!options.printOnly)
 		createControlPanel(argc, argv);
 	createGraphicsContexts(mapWindow);

@@ -11,16 +11,16 @@ XEvent currentEvent;
 
 static Atom wmProtocols, wmDeleteWindow;
 
-Window createTopLevelWindow(const char *name, int width, int height, unsigned long borderPixel,
+Window createTopLevelWindow(const char *name, int x, int width, int height, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv)
 {
 	Window root = RootWindow(display, DefaultScreen(display));
-	Window window = XCreateSimpleWindow(display, root, 10, 10, width, height, 1,
+	Window window = XCreateSimpleWindow(display, root, x, windowMargin, width, height, 1,
 	                                    borderPixel, backgroundPixel);
 	XSizeHints hints = {};
 	hints.flags = PPosition | PSize;
-	hints.x = 10;
-	hints.y = 10;
+	hints.x = x;
+	hints.y = windowMargin;
 	hints.width = width;
 	hints.height = height;
 	XSetStandardProperties(display, window, name, name, None, argv, argc, &hints);

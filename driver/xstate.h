@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-enum { buttonCount = 7, mapWidth = 770, mapHeight = 1086 };
+enum { buttonCount = 7, mapWidth = 770, mapHeight = 1086, windowMargin = 10 };
 
 extern Display *display;
 extern int screenDepth;
@@ -14,10 +14,10 @@ extern Window panelWindow;
 extern Window buttonWindows[buttonCount];
 extern XEvent currentEvent;
 
-// A top-level window at (10, 10) with a border of 1 in its colours and its
+// A top-level window at (x, 10) with a border of 1 in its colours and its
 // standard properties: the name, the command that started us, and a
 // program-chosen position and size.
-Window createTopLevelWindow(const char *name, int width, int height, unsigned long borderPixel,
+Window createTopLevelWindow(const char *name, int x, int width, int height, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv);
 
 // Asks the window manager to send its close of either top-level window as a

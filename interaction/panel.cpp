@@ -16,10 +16,19 @@ const char *const buttonLabels[buttonCount] = {
 
 int32_t buttonHighlights[buttonCount] = { 0, 0, 0, 1, 1, 1, 0 };
 
+// Right of the map when the screen has room for both side by side, borders
+// included; otherwise over the map's top-left corner.
+static int panelX(void)
+{
+	int beside = windowMargin + mapWidth + windowMargin;
+	int room = DisplayWidth(display, DefaultScreen(display)) >= beside + panelWidth + 2;
+	return room ? beside : windowMargin;
+}
+
 void createControlPanel(int argc, char **argv)
 {
-	panelWindow = createTopLevelWindow("PANEL", panelWidth, panelHeight, palette[foreground],
-	                                   palette[background], argc, argv);
+	panelWindow = createTopLevelWindow("PANEL", panelX(), panelWidth, panelHeight,
+	                                   palette[foreground], palette[background], argc, argv);
 	for (int i = 0; i < buttonCount; i++)
 		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, 5, 5 + buttonPitch * i,
 		                                       buttonWidth, buttonHeight, 1,

@@ -152,7 +152,7 @@ TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)
 	stopServer(&grey);
 }
 
-void expectProperties(Display *display, Window window, const char *name, int width, int height,
+void expectProperties(Display *display, Window window, const char *name, int x, int width, int height,
                       const std::vector<std::string> &command)
 {
 	char *text = nullptr;
@@ -173,13 +173,13 @@ void expectProperties(Display *display, Window window, const char *name, int wid
 	long supplied;
 	ASSERT_TRUE(XGetWMNormalHints(display, window, &hints, &supplied));
 	EXPECT_EQ(hints.flags, PPosition | PSize);
-	EXPECT_EQ(hints.x, 10);
+	EXPECT_EQ(hints.x, x);
 	EXPECT_EQ(hints.y, 10);
 	EXPECT_EQ(hints.width, width);
 	EXPECT_EQ(hints.height, height);
 	XWindowAttributes attributes;
 	ASSERT_TRUE(XGetWindowAttributes(display, window, &attributes));
-	EXPECT_EQ(attributes.x, 10);
+	EXPECT_EQ(attributes.x, x);
 	EXPECT_EQ(attributes.y, 10);
 	EXPECT_EQ(attributes.width, width);
 	EXPECT_EQ(attributes.height, height);
@@ -198,15 +198,25 @@ void expectProperties(Display *display, Window window, const char *name, int wid
 	XFree(protocols);
 }
 
+// The panel goes right of the map when the screen has room for both, 902
+// pixels with their borders; on a narrower screen it lies over the map.
 TEST(Interactive, WindowsCarryTheirStandardProperties)
 {
-	Session s = startSession({ "-fg", "black", sample });
-	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
-	Window panel = findWindow(s.display, "PANEL", 5000);
-	ASSERT_TRUE(map && panel);
-	expectProperties(s.display, map, "SUB-SECTOR", 770, 1086, { "hxm", "-fg", "black", sample });
-	expectProperties(s.display, panel, "PANEL", 110, 180, { "hxm", "-fg", "black", sample });
-	endSession(&s);
+	struct Case {
+		const char *screen;
+		int panelX;
+	};
+	const Case cases[] = { { "1280x1200x24", 790 }, { "902x1200x24", 790 }, { "901x1200x24", 10 } };
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.screen);
+		Session s = startSession({ "-fg", "black", sample }, { "-screen", "0", c.screen });
+		Window map = findWindow(s.display, "SUB-SECTOR", 5000);
+		Window panel = findWindow(s.display, "PANEL", 5000);
+		ASSERT_TRUE(map && panel);
+		expectProperties(s.display, map, "SUB-SECTOR", 10, 770, 1086, { "hxm", "-fg", "black", sample });
+		expectProperties(s.display, panel, "PANEL", c.panelX, 110, 180, { "hxm", "-fg", "black", sample });
+		endSession(&s);
+	}
 }
 
 // What a window manager sends when the user closes a window.
@@ -322,12 +332,12 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 	XSync(s.display, False);
 	XDestroyWindow(s.display, cover);
 	XSync(s.display, False);
-	// The panel lies over the map's top-left corner; compare the rest.
+	// The panel lies beside the map: all of the map shows.
 	std::vector<uint32_t> shown;
 	for (int tries = 0; tries < 100; tries++) {
 		shown = windowPixels(s.display, map);
 		int same = 1;
-		for (int y = 200; y < 1080 && same; y++)
+		for (int y = 0; y < 1080 && same; y++)
 			for (int x = 0; x < 770 && same; x++)
 				same = shown[y * 770 + x] == expected[y * 770 + x];
 		if (same)
@@ -335,7 +345,7 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 		usleep(20000);
 	}
 	int wrong = 0;
-	for (int y = 200; y < 1080; y++)
+	for (int y = 0; y < 1080; y++)
 		for (int x = 0; x < 770; x++)
 			wrong += shown[y * 770 + x] != expected[y * 770 + x];
 	EXPECT_EQ(wrong, 0);

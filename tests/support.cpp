@@ -382,7 +382,7 @@ void endSession(Session *s)
 
 int rootX(int mapX) { return 11 + mapX; }
 int rootY(int mapY) { return 11 + mapY; }
-int buttonX(void) { return 11 + 5 + 1 + 50; }
+int buttonX(void) { return 791 + 5 + 1 + 50; }
 int buttonY(int index) { return 11 + 5 + 25 * index + 1 + 10; }
 
 static void countRequest(XPointer closure, XRecordInterceptData *data)

@@ -79,7 +79,9 @@ Session startSession(const std::vector<std::string> &args,
 void endSession(Session *session);
 
 // Map-window and panel-button points on the root window. Without a window
-// manager both windows sit at (10, 10) with a border of 1.
+// manager, on the sessions' screens wide enough for both side by side, the
+// map sits at (10, 10) and the panel right of it at (790, 10), both with a
+// border of 1.
 int rootX(int mapX);
 int rootY(int mapY);
 int buttonX(void);
