@@ -1,9 +1,12 @@
 // Draws the whole map, in a fixed order in which later figures cover earlier
-// ones. Every call draws everything; mainGC is left at rest.
+// ones. Every call draws everything. Each figure has a GC of its own, and
+// figures of one kind go in one request where nothing drawn between them
+// could overlap them: the names of a world cover its neighbours' zones, so
+// the worlds are drawn one after the other.
 #include "display/renderer.h"
 
-#include <cstring>
 #include <cstddef>
+#include <cstring>
 
 #include "display/resources.h"
 #include "driver/xstate.h"
@@ -16,15 +19,14 @@ static_assert(sizeof(BorderSegment) == sizeof(XSegment) &&
               offsetof(BorderSegment, x2) == offsetof(XSegment, x2) &&
               offsetof(BorderSegment, y2) == offsetof(XSegment, y2),
               "border segments go to the server as XSegment");
-static_assert(sizeof(HexPoint) == sizeof(XPoint) &&
-              offsetof(HexPoint, x) == offsetof(XPoint, x) &&
-              offsetof(HexPoint, y) == offsetof(XPoint, y),
-              "hex outlines go to the server as XPoint");
 
 DisplayToggles displayToggles = { 1, 1, 1 };
 
-enum { fullCircle = 360 * 64, routeLimit = 4999 };
+enum { fullCircle = 360 * 64, routeClip = 4999 };
+
+// Base icons sit left of the world, above or below its centre.
 enum Place { upper = -4, lower = 12 };
+enum { iconX = -35 };
 
 struct BaseIcons {
 	char base;
@@ -52,70 +54,97 @@ static const BaseIcons baseIconTable[] = {
 	{ 'Z',   filledDiamond,   upper,  noIcon,           0 },
 };
 
+// The frame of the map, its corner lines, and the title's baseline.
+static const XRectangle frame = { 10, 26, 750, 1050 };
+static const XSegment cornerLines[] = { { 730, 76, 760, 26 }, { 40, 1026, 10, 1076 } };
+enum { titleBaseline = 16 };
+
 // The four rectangles around the frame; the right one stops short of the bottom.
 static const XRectangle margins[] = {
 	{ 0, 0, 770, 26 }, { 0, 0, 10, 1086 }, { 0, 1076, 770, 10 }, { 760, 0, 10, 1070 },
 };
 
+// The discs of a world, by the corner of their box relative to its anchor.
+struct Disc {
+	short x, y, size;
+};
+
+static const Disc zoneDisc = { -45, -29, 90 };
+static const Disc glyphClearing = { -12, 1, 24 };
+static const Disc glyphDisc = { -10, 3, 20 };
+static const Disc gasGiantClearing = { 26, -14, 13 };
+static const Disc gasGiantDisc = { 28, -12, 9 };
 // The asteroid glyph: four small discs.
-static const XPoint asteroidDots[] = { { -8, 5 }, { 0, 9 }, { -8, 13 }, { 2, 15 } };
+static const Disc asteroidDots[] = { { -8, 5, 5 }, { 0, 9, 5 }, { -8, 13, 5 }, { 2, 15, 5 } };
 
-static void fillCircle(Drawable d, GC gc, int x, int y, int size)
+// Where the labels of a world go: centred on x, or from x for the starport.
+enum {
+	hexNumberY = -20, starportX = -4, starportY = -2, lowerLabelsY = 34, allegianceX = -30,
+	tradeCodesX = 25, nameY = 52, uwpY = 62,
+};
+
+static XArc arcAt(HexPoint anchor, const Disc &disc)
 {
-	XFillArc(display, d, gc, x, y, size, size, 0, fullCircle);
+	return { short(anchor.x + disc.x), short(anchor.y + disc.y), (unsigned short)disc.size,
+	         (unsigned short)disc.size, 0, fullCircle };
 }
 
-static void drawCircle(Drawable d, int x, int y, int size)
+static void fillDisc(Drawable d, GC gc, HexPoint anchor, const Disc &disc)
 {
-	XDrawArc(display, d, mainGC, x, y, size, size, 0, fullCircle);
+	XArc arc = arcAt(anchor, disc);
+	XFillArcs(display, d, gc, &arc, 1);
 }
 
-// Image text centred on x by its width in `font`, drawn in mainGC's font.
-static void drawCentred(Drawable d, XFontStruct *font, const char *text, int x, int y)
+static void drawRing(Drawable d, GC gc, HexPoint anchor, const Disc &disc)
+{
+	XArc arc = arcAt(anchor, disc);
+	XDrawArcs(display, d, gc, &arc, 1);
+}
+
+// Image text centred on x by its width in `font`, the font of `gc`.
+static void drawCentred(Drawable d, GC gc, XFontStruct *font, const char *text, int x, int y)
 {
 	int length = strlen(text);
 	int width = XTextWidth(font, text, length);
-	XDrawImageString(display, d, mainGC, x - width / 2, y, text, length);
+	XDrawImageString(display, d, gc, x - width / 2, y, text, length);
+}
+
+static int insideRouteClip(HexPoint p)
+{
+	return p.x >= -routeClip && p.x <= routeClip && p.y >= -routeClip && p.y <= routeClip;
 }
 
 static void drawRoutes(Drawable d)
 {
-	XSetForeground(display, mainGC, palette[xboat]);
-	setLineAttributes(5, CapRound);
+	XSegment lines[maxRoutes];
+	int count = 0;
 	for (int i = 0; i < subsector.routeCount; i++) {
 		const Route &route = subsector.routes[i];
 		HexPoint from = anchorPoint(route.fromColumn, route.fromRow);
 		HexPoint to = anchorPoint(route.toColumn, route.toRow);
-		int values[] = { from.x, from.y, to.x, to.y };
-		int inside = 1;
-		for (int v : values)
-			inside &= v >= -routeLimit && v <= routeLimit;
-		if (inside)
-			XDrawLine(display, d, mainGC, from.x, from.y + mapYOffset, to.x, to.y + mapYOffset);
+		if (insideRouteClip(from) && insideRouteClip(to))
+			lines[count++] = { from.x, short(from.y + mapYOffset), to.x, short(to.y + mapYOffset) };
 	}
+	if (count)
+		XDrawSegments(display, d, routeGC, lines, count);
 	XFlush(display);
 }
 
+// Every side of every hex, each in the direction of the hex's outline.
 static void drawGridAndFrame(Drawable d)
 {
-	setLineAttributes(1, CapButt);
 	XFillRectangles(display, d, eraseGC, (XRectangle *)margins, 4);
-	XSetForeground(display, mainGC, palette[hex]);
-	setLineAttributes(0, CapButt);
+	XSegment sides[gridColumns * gridRows * hexSides];
+	int count = 0;
 	for (int row = 0; row < gridRows; row++)
-		for (int column = 0; column < gridColumns; column++) {
-			XPoint outline[1 + hexSides];
-			HexPoint start = hexTopLeft(column, row);
-			outline[0] = { start.x, start.y };
-			memcpy(outline + 1, hexOutlineMoves, sizeof hexOutlineMoves);
-			XDrawLines(display, d, mainGC, outline, 1 + hexSides, CoordModePrevious);
-		}
-	XSetForeground(display, mainGC, palette[foreground]);
-	XDrawLine(display, d, mainGC, 730, 76, 760, 26);
-	XDrawLine(display, d, mainGC, 40, 1026, 10, 1076);
-	setLineAttributes(3, CapButt);
-	XDrawRectangle(display, d, mainGC, 10, 26, 750, 1050);
-	setLineAttributes(1, CapButt);
+		for (int column = 0; column < gridColumns; column++)
+			for (int side = 0; side < hexSides; side++) {
+				BorderSegment s = sideSegment(column, row, side);
+				sides[count++] = { s.x1, s.y1, s.x2, s.y2 };
+			}
+	XDrawSegments(display, d, gridGC, sides, count);
+	XDrawSegments(display, d, mainGC, (XSegment *)cornerLines, 2);
+	XDrawRectangle(display, d, frameGC, frame.x, frame.y, frame.width, frame.height);
 }
 
 // The title without its line end, drawn bold but centred by its normal width.
@@ -128,122 +157,90 @@ static void drawTitle(Drawable d)
 	if (length == 0)
 		return;
 	int width = XTextWidth(fontSet.normal, title, length);
-	XSetFont(display, mainGC, fontSet.bold->fid);
-	XDrawImageString(display, d, mainGC, (mapWidth - width) / 2, 16, title, length);
-	XSetFont(display, mainGC, fontSet.normal->fid);
+	XDrawImageString(display, d, boldGC, (mapWidth - width) / 2, titleBaseline, title, length);
 }
 
 static void drawBorders(Drawable d)
 {
-	if (subsector.markedBorderCount == 0 && subsector.fileBorderCount == 0)
-		return;
-	XSetForeground(display, mainGC, palette[border]);
-	int tiled = setFillForColor(palette[border]);
-	setLineAttributes(5, CapButt);
-	for (int i = 0; i < subsector.markedBorderCount; i++) {
-		const BorderSegment &s = subsector.markedBorders[i];
-		XDrawLine(display, d, mainGC, s.x1, s.y1, s.x2, s.y2);
-	}
+	if (subsector.markedBorderCount)
+		XDrawSegments(display, d, borderGC, (XSegment *)subsector.markedBorders,
+		              subsector.markedBorderCount);
 	if (subsector.fileBorderCount)
-		XDrawSegments(display, d, mainGC, (XSegment *)subsector.fileBorders,
+		XDrawSegments(display, d, borderGC, (XSegment *)subsector.fileBorders,
 		              subsector.fileBorderCount);
-	endFillForColor(tiled);
-	setLineAttributes(1, CapButt);
-	XSetForeground(display, mainGC, palette[foreground]);
 }
 
-static void drawZone(Drawable d, const World &world, int x, int y)
+static void drawZone(Drawable d, const World &world, HexPoint anchor)
 {
-	int red = world.zone[0] == 'R';
-	if (!red && world.zone[0] != 'A')
-		return;
-	unsigned long color = palette[red ? redZone : amberZone];
-	int tiled = setFillForColor(color);
-	XSetForeground(display, mainGC, color);
-	if (red)
-		fillCircle(d, mainGC, x - 45, y - 29, 90);
+	if (world.zone[0] == 'R')
+		fillDisc(d, redZoneGC, anchor, zoneDisc);
+	else if (world.zone[0] == 'A')
+		drawRing(d, amberZoneGC, anchor, zoneDisc);
+}
+
+// The clearings under the glyph and the gas giant marker first, in one
+// request: neither figure reaches into the other's clearing.
+static void drawGlyphAndGasGiant(Drawable d, const World &world, HexPoint anchor)
+{
+	XArc clearings[] = { arcAt(anchor, glyphClearing), arcAt(anchor, gasGiantClearing) };
+	XFillArcs(display, d, eraseGC, clearings, world.gasGiants ? 2 : 1);
+	if (world.kind == Desert)
+		drawRing(d, ringGC, anchor, glyphDisc);
+	else if (world.kind == Garden)
+		fillDisc(d, mainGC, anchor, glyphDisc);
 	else {
-		setLineAttributes(5, CapButt);
-		drawCircle(d, x - 45, y - 29, 90);
-		setLineAttributes(1, CapButt);
+		XArc dots[4];
+		for (int i = 0; i < 4; i++)
+			dots[i] = arcAt(anchor, asteroidDots[i]);
+		XFillArcs(display, d, mainGC, dots, 4);
 	}
-	endFillForColor(tiled);
-}
-
-static void drawGlyph(Drawable d, const World &world, int x, int y)
-{
-	XSetForeground(display, mainGC, palette[foreground]);
-	fillCircle(d, eraseGC, x - 12, y + 1, 24);
-	if (world.kind == Desert) {
-		setLineAttributes(2, CapButt);
-		drawCircle(d, x - 10, y + 3, 20);
-		setLineAttributes(1, CapButt);
-	} else if (world.kind == Garden)
-		fillCircle(d, mainGC, x - 10, y + 3, 20);
-	else
-		for (const XPoint &dot : asteroidDots)
-			fillCircle(d, mainGC, x + dot.x, y + dot.y, 5);
-}
-
-static void drawGasGiant(Drawable d, const World &world, int x, int y)
-{
-	if (world.gasGiants == 0)
-		return;
-	XSetForeground(display, mainGC, palette[icon]);
-	fillCircle(d, eraseGC, x + 26, y - 14, 13);
-	fillCircle(d, mainGC, x + 28, y - 12, 9);
+	if (world.gasGiants)
+		fillDisc(d, iconGC, anchor, gasGiantDisc);
 }
 
 static void copyIcon(Drawable d, int id, int x, int y)
 {
 	int size = iconSet.sizes[id];
-	XCopyArea(display, iconSet.icons[id], d, mainGC, 0, 0, size, size, x, y);
+	XCopyArea(display, iconSet.icons[id], d, iconGC, 0, 0, size, size, x, y);
 }
 
-static void drawBaseIcons(Drawable d, const World &world, int x, int y)
+static void drawBaseIcons(Drawable d, const World &world, HexPoint anchor)
 {
-	XSetForeground(display, mainGC, palette[icon]);
 	for (const BaseIcons &row : baseIconTable) {
 		if (row.base != world.base[0])
 			continue;
-		copyIcon(d, row.first, x - 35, y + row.firstPlace);
+		copyIcon(d, row.first, anchor.x + iconX, anchor.y + row.firstPlace);
 		if (row.second != noIcon)
-			copyIcon(d, row.second, x - 35, y + row.secondPlace);
+			copyIcon(d, row.second, anchor.x + iconX, anchor.y + row.secondPlace);
 	}
 }
 
-static void drawLabels(Drawable d, const World &world, int x, int y)
+// A population above 8 draws the name bold.
+static void drawLabels(Drawable d, const World &world, HexPoint anchor)
 {
-	XSetForeground(display, mainGC, palette[foreground]);
-	drawCentred(d, fontSet.normal, world.hexText, x, y - 20);
-	XSetFont(display, mainGC, fontSet.bold->fid);
-	XDrawImageString(display, d, mainGC, x - 4, y - 2, world.starport, 1);
-	XSetFont(display, mainGC, fontSet.normal->fid);
+	int x = anchor.x, y = anchor.y;
+	drawCentred(d, mainGC, fontSet.normal, world.hexText, x, y + hexNumberY);
+	XDrawImageString(display, d, boldGC, x + starportX, y + starportY, world.starport, 1);
 	if (displayToggles.showAllegiance)
-		drawCentred(d, fontSet.normal, world.allegiance, x - 30, y + 34);
+		drawCentred(d, mainGC, fontSet.normal, world.allegiance, x + allegianceX, y + lowerLabelsY);
 	if (displayToggles.showTradeCodes)
-		drawCentred(d, fontSet.normal, world.tradeCodes, x + 25, y + 34);
+		drawCentred(d, mainGC, fontSet.normal, world.tradeCodes, x + tradeCodesX, y + lowerLabelsY);
 	if (world.name[0]) {
-		XFontStruct *font = (signed char)world.uwp[3] > '8' ? fontSet.bold : fontSet.normal;
-		XSetFont(display, mainGC, font->fid);
-		drawCentred(d, font, world.name, x, y + 52);
-		XSetFont(display, mainGC, fontSet.normal->fid);
+		int bold = (signed char)world.uwp[uwpPopulation] > '8';
+		drawCentred(d, bold ? boldGC : mainGC, bold ? fontSet.bold : fontSet.normal, world.name, x,
+		            y + nameY);
 	}
-	if (displayToggles.showUwp) {
-		XSetFont(display, mainGC, fontSet.small->fid);
-		drawCentred(d, fontSet.small, world.uwp, x, y + 62);
-		XSetFont(display, mainGC, fontSet.normal->fid);
-	}
+	if (displayToggles.showUwp)
+		drawCentred(d, smallGC, fontSet.small, world.uwp, x, y + uwpY);
 }
 
 static void drawWorld(Drawable d, const World &world)
 {
 	HexPoint anchor = anchorPoint(world.column, world.row);
-	drawZone(d, world, anchor.x, anchor.y);
-	drawGlyph(d, world, anchor.x, anchor.y);
-	drawGasGiant(d, world, anchor.x, anchor.y);
-	drawBaseIcons(d, world, anchor.x, anchor.y);
-	drawLabels(d, world, anchor.x, anchor.y);
+	drawZone(d, world, anchor);
+	drawGlyphAndGasGiant(d, world, anchor);
+	drawBaseIcons(d, world, anchor);
+	drawLabels(d, world, anchor);
 }
 
 void drawMap(Drawable drawable)

@@ -10,6 +10,7 @@ FontSet fontSet;
 unsigned long palette[paletteSlots];
 unsigned long blackPixel, whitePixel;
 GC mainGC, eraseGC, inverseGC, rubberGC;
+GC routeGC, gridGC, frameGC, boldGC, smallGC, ringGC, borderGC, redZoneGC, amberZoneGC, iconGC;
 IconSet iconSet;
 
 struct FontRow {
@@ -40,6 +41,31 @@ static const ColorRow colorTable[] = {
 	{ xboat,      &options.xboatColor,      "MidnightBlue" },
 	{ redZone,    &options.redZoneColor,    "red" },
 	{ amberZone,  &options.amberZoneColor,  "LightGoldenrod" },
+};
+
+// The map's figures each have a GC of their own, so a redraw changes none.
+// Figures in a colour that fell to black are tiled, so they still stand out.
+struct GcRow {
+	GC *gc;
+	PaletteSlot color;
+	int lineWidth;
+	int capStyle;
+	XFontStruct **font;
+	int tiledIfBlack;
+};
+
+static const GcRow gcTable[] = {
+	/* gc            colour      width  cap       font             tiled */
+	{ &routeGC,      xboat,      5,     CapRound, nullptr,         0 },
+	{ &gridGC,       hex,        0,     CapButt,  nullptr,         0 },
+	{ &frameGC,      foreground, 3,     CapButt,  nullptr,         0 },
+	{ &boldGC,       foreground, 0,     CapButt,  &fontSet.bold,   0 },
+	{ &smallGC,      foreground, 0,     CapButt,  &fontSet.small,  0 },
+	{ &ringGC,       foreground, 2,     CapButt,  nullptr,         0 },
+	{ &borderGC,     border,     5,     CapButt,  nullptr,         1 },
+	{ &redZoneGC,    redZone,    0,     CapButt,  nullptr,         1 },
+	{ &amberZoneGC,  amberZone,  5,     CapButt,  nullptr,         1 },
+	{ &iconGC,       icon,       0,     CapButt,  nullptr,         0 },
 };
 
 // X bitmap order: two bytes a row, least significant bit leftmost.
@@ -165,6 +191,25 @@ void setUpPalette(void)
 		allocateNamedColor(row.slot, *row.option ? *row.option : row.defaultName);
 }
 
+// Icons are copied with graphics exposures off: nothing comes back for them.
+static GC createFigureGC(Window window, const GcRow &row)
+{
+	XGCValues values;
+	values.foreground = palette[row.color];
+	values.background = palette[background];
+	values.line_width = row.lineWidth;
+	values.cap_style = row.capStyle;
+	values.fill_style = row.tiledIfBlack && values.foreground == blackPixel ? FillTiled : FillSolid;
+	values.graphics_exposures = False;
+	unsigned long mask = GCForeground | GCBackground | GCLineWidth | GCCapStyle | GCFillStyle |
+	                     GCGraphicsExposures;
+	if (row.font) {
+		values.font = (*row.font)->fid;
+		mask |= GCFont;
+	}
+	return XCreateGC(display, window, mask, &values);
+}
+
 void createGraphicsContexts(Window window)
 {
 	mainGC = XCreateGC(display, window, 0, nullptr);
@@ -188,42 +233,47 @@ void createGraphicsContexts(Window window)
 	// background into the foreground; inverting them again restores any pixel.
 	unsigned long planes = palette[foreground] ^ palette[background];
 	XSetPlaneMask(display, rubberGC, planes ? planes : AllPlanes);
+	for (const GcRow &row : gcTable)
+		*row.gc = createFigureGC(window, row);
 }
 
-static Pixmap makePixmap(Window window, const unsigned char *bits, int size,
-                         unsigned long ones, unsigned long zeros)
+static int bitAt(const unsigned char *bits, int x, int y)
 {
-	return XCreatePixmapFromBitmapData(display, window, (char *)bits, size, size,
-	                                   ones, zeros, screenDepth);
+	return bits[2 * y + x / 8] >> (x % 8) & 1;
 }
 
+// A pixmap of the screen's depth from bitmap bits: filled by `zeros`, then
+// each run of ones on a row as a rectangle filled by `ones`.
+static Pixmap makePixmap(Window window, const unsigned char *bits, int size, GC ones, GC zeros)
+{
+	Pixmap pixmap = XCreatePixmap(display, window, size, size, screenDepth);
+	XFillRectangle(display, pixmap, zeros, 0, 0, size, size);
+	XRectangle runs[16 * 8];
+	int count = 0;
+	for (int y = 0; y < size; y++)
+		for (int x = 0; x < size; x++) {
+			if (!bitAt(bits, x, y))
+				continue;
+			int start = x;
+			while (x + 1 < size && bitAt(bits, x + 1, y))
+				x++;
+			runs[count++] = { (short)start, (short)y, (unsigned short)(x + 1 - start), 1 };
+		}
+	if (count)
+		XFillRectangles(display, pixmap, ones, runs, count);
+	return pixmap;
+}
+
+// The checker tile has background ones on foreground; the icons are in the
+// icon colour on the background.
 void createIcons(Window window)
 {
-	iconSet.checkerTile = makePixmap(window, checkerBits, 16, palette[background], palette[foreground]);
-	XSetTile(display, mainGC, iconSet.checkerTile);
-	XSetTile(display, eraseGC, iconSet.checkerTile);
+	iconSet.checkerTile = makePixmap(window, checkerBits, 16, eraseGC, mainGC);
+	for (const GcRow &row : gcTable)
+		if (row.tiledIfBlack)
+			XSetTile(display, *row.gc, iconSet.checkerTile);
 	for (int i = 0; i < iconCount; i++) {
 		iconSet.sizes[i] = iconBitmaps[i].size;
-		iconSet.icons[i] = makePixmap(window, iconBitmaps[i].bits, iconBitmaps[i].size,
-		                              palette[icon], palette[background]);
+		iconSet.icons[i] = makePixmap(window, iconBitmaps[i].bits, iconBitmaps[i].size, iconGC, eraseGC);
 	}
-}
-
-// Figures in a colour that fell to black are tiled, so they still stand out.
-int setFillForColor(unsigned long pixel)
-{
-	int tiled = pixel == blackPixel;
-	XSetFillStyle(display, mainGC, tiled ? FillTiled : FillSolid);
-	return tiled;
-}
-
-void endFillForColor(int tiled)
-{
-	if (tiled)
-		XSetFillStyle(display, mainGC, FillSolid);
-}
-
-void setLineAttributes(int width, int capStyle)
-{
-	XSetLineAttributes(display, mainGC, width, LineSolid, capStyle, JoinMiter);
 }

@@ -28,14 +28,13 @@ extern FontSet fontSet;
 extern unsigned long palette[paletteSlots];
 extern unsigned long blackPixel, whitePixel;
 extern GC mainGC, eraseGC, inverseGC, rubberGC;
+// The map's figures: every colour, line width and font a redraw uses.
+extern GC routeGC, gridGC, frameGC, boldGC, smallGC, ringGC, borderGC, redZoneGC, amberZoneGC, iconGC;
 extern IconSet iconSet;
 
 void loadFonts(void);
 void setUpPalette(void);
 void createGraphicsContexts(Window window);
 void createIcons(Window window);
-int setFillForColor(unsigned long pixel);
-void endFillForColor(int tiled);
-void setLineAttributes(int width, int capStyle);
 
 #endif

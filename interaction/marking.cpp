@@ -24,7 +24,7 @@ static void drawLine(GC gc, HexPoint from, HexPoint to)
 static void pressPoint(MarkingState *state, const XButtonEvent &press)
 {
 	if (state->started && subsector.markedBorderCount < maxBorders) {
-		drawLine(mainGC, state->startPoint, state->endPoint);
+		drawLine(borderGC, state->startPoint, state->endPoint);
 		subsector.markedBorders[subsector.markedBorderCount++] = {
 			state->startPoint.x, state->startPoint.y, state->endPoint.x, state->endPoint.y };
 	}
@@ -50,9 +50,6 @@ static void movePointer(MarkingState *state, const XMotionEvent &motion)
 int markBorders(void)
 {
 	subsector.clearMark = subsector.markedBorderCount;
-	XSetForeground(display, mainGC, palette[border]);
-	int tiled = setFillForColor(palette[border]);
-	setLineAttributes(5, CapButt);
 	MarkingState state = { 0, 0, 1, {}, {} };
 	int closed = 0;
 	while (!state.finished && !closed) {
@@ -64,8 +61,5 @@ int markBorders(void)
 		else
 			closed = isCloseRequest(&currentEvent);
 	}
-	setLineAttributes(1, CapButt);
-	endFillForColor(tiled);
-	XSetForeground(display, mainGC, palette[foreground]);
 	return closed;
 }

@@ -110,8 +110,8 @@ static void takeWorld(Reading *reading)
 	world->gasGiants = fieldNumber(gasGiantColumn, 1);
 	copyField(world->allegiance, allegianceColumn, allegianceWidth);
 	// The size is the first character of the UWP, the hydrographics the third.
-	world->kind = columns[uwpColumn + 2] == '0' ? Desert : Garden;
-	if (columns[uwpColumn] == '0')
+	world->kind = columns[uwpColumn + uwpHydrographics] == '0' ? Desert : Garden;
+	if (columns[uwpColumn + uwpSize] == '0')
 		world->kind = Asteroid;
 }
 

@@ -10,6 +10,9 @@
 
 enum { maxWorlds = 80, maxRoutes = 80, maxBorders = 160, titleCapacity = 79 };
 
+// Places in a world's UWP, after the starport.
+enum UwpDigit { uwpSize = 0, uwpAtmosphere = 1, uwpHydrographics = 2, uwpPopulation = 3 };
+
 enum WorldKind { Desert = 0, Asteroid = 1, Garden = 2 };
 
 struct World {
