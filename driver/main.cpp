@@ -1,5 +1,6 @@
 // hxm: shows one subsector of a star map in an X window, or writes it to an
 // X Window Dump file without showing anything (-p).
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -48,6 +49,18 @@ static void loadSubsector(void)
 	}
 }
 
+static XIOErrorHandler xlibIOErrorHandler;
+
+// A lost server ends the program with Xlib's own message and status 1; an
+// unfinished dump is removed first.
+static int loseServer(Display *lost)
+{
+	int error = errno;   // Xlib's message tells it
+	removeUnfinishedDump();
+	errno = error;
+	return xlibIOErrorHandler(lost);
+}
+
 // A print-only run reads no keys: it skips the keyboard extension's set-up.
 static void openDisplay(void)
 {
@@ -59,6 +72,8 @@ static void openDisplay(void)
 		        XDisplayName(options.displayName));
 		exit(1);
 	}
+	xlibIOErrorHandler = XSetIOErrorHandler(loseServer);
+	catchStopSignals();
 	screenDepth = XDefaultDepth(display, DefaultScreen(display));
 }
 
@@ -140,9 +155,9 @@ static int handleEvent(void)
 
 static void runEventLoop(void)
 {
-	do
-		XNextEvent(display, &currentEvent);
-	while (!handleEvent());
+	while (nextEvent())
+		if (handleEvent())
+			return;
 }
 
 static void shutDown(int status)
@@ -159,8 +174,8 @@ int main(int argc, char **argv)
 {
 	startUp(argc, argv);
 	if (options.printOnly)
-		exit(writeMapDump() ? 0 : 1);
+		exit(writeMapDump() && !stopRequested() ? 0 : 1);
 	showWindows();
 	runEventLoop();
-	shutDown(0);
+	shutDown(stopRequested() ? 1 : 0);
 }

@@ -1,5 +1,11 @@
 #include "driver/xstate.h"
 
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <X11/Xutil.h>
 
 Display *display;
@@ -10,6 +16,11 @@ Window buttonWindows[buttonCount];
 XEvent currentEvent;
 
 static Atom wmProtocols, wmDeleteWindow;
+
+// The handler's byte on this pipe wakes a wait for events, whenever the
+// signal came.
+static volatile sig_atomic_t stopSignal;
+static int wakePipe[2] = { -1, -1 };
 
 Window createTopLevelWindow(const char *name, int x, int width, int height, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv)
@@ -45,4 +56,42 @@ int isCloseRequest(const XEvent *event)
 	const XClientMessageEvent &message = event->xclient;
 	return event->type == ClientMessage && message.message_type == wmProtocols &&
 	       message.format == 32 && (Atom)message.data.l[0] == wmDeleteWindow;
+}
+
+static void noteStopSignal(int)
+{
+	int error = errno;
+	stopSignal = 1;
+	ssize_t written = write(wakePipe[1], "", 1);   // a full pipe wakes the wait as well
+	(void)written;
+	errno = error;
+}
+
+// Without a pipe the signals keep their default action.
+void catchStopSignals(void)
+{
+	if (pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+		return;
+	struct sigaction action = {};
+	action.sa_handler = noteStopSignal;
+	action.sa_flags = SA_RESTART;
+	sigemptyset(&action.sa_mask);
+	sigaction(SIGTERM, &action, nullptr);
+	sigaction(SIGINT, &action, nullptr);
+	sigaction(SIGHUP, &action, nullptr);
+}
+
+int stopRequested(void) { return stopSignal; }
+
+// XPending flushes and reads what has arrived without blocking; poll sleeps
+// until the server or the pipe has something.
+int nextEvent(void)
+{
+	struct pollfd waits[2] = { { ConnectionNumber(display), POLLIN, 0 }, { wakePipe[0], POLLIN, 0 } };
+	while (!stopSignal && !XPending(display))
+		poll(waits, 2, -1);
+	if (stopSignal)
+		return 0;
+	XNextEvent(display, &currentEvent);
+	return 1;
 }

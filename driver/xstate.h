@@ -26,4 +26,13 @@ Window createTopLevelWindow(const char *name, int x, int width, int height, unsi
 void acceptWindowManagerClose(void);
 int isCloseRequest(const XEvent *event);
 
+// SIGTERM, SIGINT and SIGHUP only note that the program is to stop; the
+// loops and the dump look at stopRequested and end cleanly.
+void catchStopSignals(void);
+int stopRequested(void);
+
+// Waits for the next event into currentEvent; returns 0, reading nothing,
+// once a stop signal has come.
+int nextEvent(void);
+
 #endif

@@ -32,6 +32,9 @@ enum { bandRows = 54, bandCount = (dumpHeight + bandRows - 1) / bandRows, bandsA
 static const char dumpName[] = "hxm.xwd";
 static const char temporaryPattern[] = "hxm.xwd.XXXXXX";
 
+// The temporary file while it exists.
+static const char *unfinishedName;
+
 // How the server lays out the rows of an image of the screen's depth.
 struct ImageLayout {
 	int bitsPerPixel;
@@ -191,9 +194,10 @@ static Pixmap renderOffScreen(void)
 	return pixmap;
 }
 
+// A stop signal ends the dump at its next step, as a failure.
 static int failed(Dump *dump)
 {
-	dump->error = errno;
+	dump->error = stopRequested() ? EINTR : errno;
 	return 0;
 }
 
@@ -225,7 +229,7 @@ static int writeImage(Dump *dump)
 		free(error);
 		if (!written)
 			free(reply);
-		else if (!writeBand(*dump, reply, band))
+		else if (!writeBand(*dump, reply, band) || stopRequested())
 			written = failed(dump);
 	}
 	return written;
@@ -239,7 +243,8 @@ static int produceDump(Dump *dump)
 	dump->pixmap = renderOffScreen();
 	if (!(dump->file = openTemporary(dump->temporaryName)))
 		return failed(dump);
-	if (!(dump->colorCount = buildColorTable(&dump->colors)))
+	unfinishedName = dump->temporaryName;
+	if (!(dump->colorCount = buildColorTable(&dump->colors)) || stopRequested())
 		return failed(dump);
 	return (writeHead(*dump) || failed(dump)) && writeImage(dump);
 }
@@ -258,6 +263,7 @@ static int releaseDump(Dump *dump, int written)
 		written = failed(dump);
 	if (!written)
 		unlink(dump->temporaryName);
+	unfinishedName = nullptr;
 	return written;
 }
 
@@ -269,4 +275,10 @@ int writeMapDump(void)
 		fprintf(stderr, "%s: Cannot write %s: %s\n", options.programName, dumpName,
 		        strerror(dump.error));
 	return written;
+}
+
+void removeUnfinishedDump(void)
+{
+	if (unfinishedName)
+		unlink(unfinishedName);
 }

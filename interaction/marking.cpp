@@ -52,8 +52,7 @@ int markBorders(void)
 	subsector.clearMark = subsector.markedBorderCount;
 	MarkingState state = { 0, 0, 1, {}, {} };
 	int closed = 0;
-	while (!state.finished && !closed) {
-		XNextEvent(display, &currentEvent);
+	while (!state.finished && !closed && nextEvent()) {
 		if (currentEvent.type == ButtonPress && currentEvent.xbutton.window == mapWindow)
 			pressPoint(&state, currentEvent.xbutton);
 		else if (currentEvent.type == MotionNotify)
@@ -61,5 +60,5 @@ int markBorders(void)
 		else
 			closed = isCloseRequest(&currentEvent);
 	}
-	return closed;
+	return closed || stopRequested();
 }

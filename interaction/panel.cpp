@@ -72,7 +72,8 @@ static void setHighlight(int index, int32_t on)
 }
 
 // A command button is highlighted while its command runs. Returns non-zero
-// when the window manager's close came during it.
+// when the program is to end: the window manager's close or a stop signal
+// came during marking.
 static int runCommand(int index)
 {
 	int closed = 0;

@@ -1,6 +1,10 @@
-// Start-up failures, the palette rules, the windows and the key "q".
+// Start-up failures, the palette rules, the windows, and the ways the
+// program ends: the key "q", the window manager, signals, a lost server.
+#include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <string>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -267,6 +271,97 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 		EXPECT_EQ(readFile(s.dir + "/errors"), "");
 		endSession(&s);
 	}
+}
+
+// SIGTERM, SIGINT and SIGHUP end the program at once with status 1 and no
+// message, from the main loop and from marking.
+TEST(Interactive, StopSignalsEndTheProgram)
+{
+	const int signals[] = { SIGTERM, SIGINT, SIGHUP };
+	for (int stopSignal : signals)
+		for (int marking = 0; marking <= 1; marking++) {
+			SCOPED_TRACE(std::string(strsignal(stopSignal)) + (marking ? " while marking" : ""));
+			Session s = startSession({ sample });
+			ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+			ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+			// PRINT MAP answers, so the program waits in its loop by then.
+			clickAt(s.display, buttonX(), buttonY(2), 1);
+			ASSERT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
+			if (marking) {
+				clickAt(s.display, buttonX(), buttonY(0), 1);
+				clickAt(s.display, rootX(400), rootY(570), 1);
+				movePointer(s.display, rootX(500), rootY(570));
+			}
+			usleep(50000);
+			kill(s.pid, stopSignal);
+			EXPECT_EQ(waitForExit(s.pid, 2000), 1);
+			EXPECT_EQ(readFile(s.dir + "/errors"), "");
+			endSession(&s);
+		}
+}
+
+std::vector<std::string> temporaryDumps(const std::string &dir)
+{
+	std::vector<std::string> names;
+	DIR *listing = opendir(dir.c_str());
+	while (dirent *entry = listing ? readdir(listing) : nullptr)
+		if (std::string(entry->d_name).rfind("hxm.xwd.", 0) == 0)
+			names.push_back(entry->d_name);
+	if (listing)
+		closedir(listing);
+	return names;
+}
+
+// Holding the server makes a dump wait in its colour query, after its
+// temporary file was made; returns whether that file appeared.
+int startDumpAndHold(Session *s)
+{
+	writeFile(s->dir + "/hxm.xwd", "old");
+	XGrabServer(s->display);
+	clickAt(s->display, buttonX(), buttonY(2), 1);
+	for (int tries = 0; tries < 500; tries++) {
+		if (!temporaryDumps(s->dir).empty())
+			return 1;
+		usleep(10000);
+	}
+	return 0;
+}
+
+// A stop signal during a dump ends it at its next step: the temporary file
+// is removed, the earlier dump stays, and the program ends with status 1.
+TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
+{
+	Session s = startSession({ sample });
+	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+	ASSERT_TRUE(startDumpAndHold(&s));
+	kill(s.pid, SIGTERM);
+	usleep(100000);
+	XUngrabServer(s.display);
+	XSync(s.display, False);
+	EXPECT_EQ(waitForExit(s.pid, 5000), 1);
+	EXPECT_EQ(temporaryDumps(s.dir), std::vector<std::string>());
+	EXPECT_EQ(readFile(s.dir + "/hxm.xwd"), "old");
+	EXPECT_EQ(readFile(s.dir + "/errors"), "hxm: Cannot write hxm.xwd: Interrupted system call\n");
+	endSession(&s);
+}
+
+// The server lost during a dump: Xlib's message and status 1, as ever, and
+// the temporary file is removed.
+TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
+{
+	Session s = startSession({ sample });
+	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
+	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+	ASSERT_TRUE(startDumpAndHold(&s));
+	stopServer(&s.server);
+	s.display = nullptr;   // our own connection went with the server; never touch it again
+	EXPECT_EQ(waitForExit(s.pid, 5000), 1);
+	EXPECT_EQ(temporaryDumps(s.dir), std::vector<std::string>());
+	EXPECT_EQ(readFile(s.dir + "/hxm.xwd"), "old");
+	std::string errors = readFile(s.dir + "/errors");
+	EXPECT_EQ(errors, "X connection to " + s.server.name + " broken (explicit kill or server shutdown).\r\n");
+	endSession(&s);
 }
 
 TEST(Interactive, OnlyThePlainKeyQQuits)
