@@ -1,25 +1,15 @@
-// From a sector's fields to the fields hxm reads.
-#include <algorithm>
+// From a sector's fields to the fields hxm reads, and into the subsector
+// being gathered.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
+#include "sector/diagnostics.h"
 #include "sector/sector.h"
 #include "subsector/worldline.h"
 
-const char *programName = "hxm-sector";
-const char *sourceName = "-";
-
-void reportLine(int line, const std::string &why)
-{
-	fprintf(stderr, "%s: %s:%d: %s; skipped\n", programName, sourceName, line, why.c_str());
-}
-
-static void note(int line, const std::string &what)
-{
-	fprintf(stderr, "%s: %s:%d: %s\n", programName, sourceName, line, what.c_str());
-}
+// Names are kept no longer than any title or listing needs.
+enum { nameCapacity = 200 };
 
 static void copyText(char *field, size_t capacity, const std::string &text)
 {
@@ -28,7 +18,8 @@ static void copyText(char *field, size_t capacity, const std::string &text)
 	field[length] = '\0';
 }
 
-// Base codes that hxm draws, and the pairs that stand for two bases at once.
+// Base codes that hxm draws, the pairs that stand for two bases at once, and
+// the codes of the sources that mean one of them.
 static const char iconBases[] = "ABCDFGHJMNRSTWZ";
 
 struct BasePair {
@@ -40,67 +31,118 @@ static const BasePair basePairs[] = {
 	{ 'N', 'W', 'B' },   // naval and way station
 };
 
-static char convertBases(const std::string &bases, int *dropped)
-{
-	std::string codes;
-	for (char c : bases)
-		if (isalpha((unsigned char)c))
-			codes += toupper((unsigned char)c);
-	for (const BasePair &pair : basePairs)
-		if (codes.find(pair.first) != std::string::npos && codes.find(pair.second) != std::string::npos) {
-			*dropped += codes.size() - 2;
-			return pair.base;
-		}
-	for (size_t i = 0; i < codes.size(); i++)
-		if (strchr(iconBases, codes[i])) {
-			*dropped += codes.size() - 1;
-			return codes[i];
-		}
-	*dropped += codes.size();
-	return ' ';
-}
+struct BaseCode {
+	char original, base;
+	int used;
+};
 
-// The two-character trade codes among the remarks, at most five.
-static std::string convertRemarks(const std::string &remarks, int *dropped)
+static const struct {
+	char original;
+	const char *bases;
+} baseAliases[] = {
+	{ '2', "NS" },   // naval and scout, in the classic files' own legends
+	{ 'K', "N" },    // a naval base of another polity
+};
+
+static std::vector<BaseCode> baseCodes(const std::string &bases)
 {
-	static const std::regex code("^[A-Z][a-z]$");
-	std::string codes;
-	size_t start = 0;
-	while (start < remarks.size()) {
-		size_t end = remarks.find_first_of(" \t", start);
-		if (end == std::string::npos)
-			end = remarks.size();
-		std::string remark = remarks.substr(start, end - start);
-		start = end + 1;
-		if (remark.empty())
+	std::vector<BaseCode> codes;
+	for (char c : bases) {
+		if (!isalnum((unsigned char)c))
 			continue;
-		if (std::regex_match(remark, code) && codes.size() < 2 * tradePlaces)
-			codes += remark;
-		else
-			++*dropped;
+		c = toupper((unsigned char)c);
+		std::string meaning(1, c);
+		for (const auto &alias : baseAliases)
+			if (alias.original == c)
+				meaning = alias.bases;
+		for (char base : meaning)
+			codes.push_back({ c, base, 0 });
 	}
 	return codes;
 }
 
+static BaseCode *findBase(std::vector<BaseCode> &codes, char base)
+{
+	for (BaseCode &code : codes)
+		if (!code.used && code.base == base)
+			return &code;
+	return nullptr;
+}
+
+static char chooseBase(std::vector<BaseCode> &codes)
+{
+	for (const BasePair &pair : basePairs) {
+		BaseCode *first = findBase(codes, pair.first), *second = findBase(codes, pair.second);
+		if (first && second) {
+			first->used = second->used = 1;
+			return pair.base;
+		}
+	}
+	for (BaseCode &code : codes)
+		if (strchr(iconBases, code.base)) {
+			code.used = 1;
+			return code.base;
+		}
+	return ' ';
+}
+
+static char convertBases(const std::string &bases)
+{
+	std::vector<BaseCode> codes = baseCodes(bases);
+	char base = chooseBase(codes);
+	for (const BaseCode &code : codes)
+		conversionCounts.basesDropped[(unsigned char)code.original] += !code.used;
+	return base;
+}
+
+static int isTradeCode(const std::string &remark)
+{
+	return remark.size() == 2 && isupper((unsigned char)remark[0]) && islower((unsigned char)remark[1]);
+}
+
+// The two-character trade codes among the remarks, at most five.
+static std::string convertRemarks(const std::string &remarks)
+{
+	std::string codes;
+	for (const std::string &remark : words(remarks)) {
+		if (isTradeCode(remark) && codes.size() < 2 * tradePlaces)
+			codes += remark;
+		else
+			conversionCounts.remarksDropped++;
+	}
+	return codes;
+}
+
+static int isUwpCharacter(char c)
+{
+	return isalnum((unsigned char)c) || c == '?';
+}
+
 int isUwp(const std::string &text)
 {
-	static const std::regex uwp(R"(^[A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?]$)");
-	return std::regex_match(text, uwp);
+	if (text.size() != 9 || !strchr("ABCDEFGHXY?", text[0]) || text[0] == '\0' || text[7] != '-' ||
+	    !isUwpCharacter(text[8]))
+		return 0;
+	for (int i = 1; i < 7; i++)
+		if (!isUwpCharacter(text[i]))
+			return 0;
+	return 1;
 }
 
 int isHexNumber(const std::string &hex, int *column, int *row)
 {
-	if (hex.size() != 4 || !std::all_of(hex.begin(), hex.end(), [](char c) { return isdigit((unsigned char)c); }))
+	if (hex.size() != 4 || !allDigits(hex))
 		return 0;
-	*column = std::stoi(hex.substr(0, 2));
-	*row = std::stoi(hex.substr(2, 2));
+	*column = (hex[0] - '0') * 10 + hex[1] - '0';
+	*row = (hex[2] - '0') * 10 + hex[3] - '0';
 	return *column >= 1 && *column <= sectorColumns && *row >= 1 && *row <= sectorRows;
 }
 
-// hxm takes a line beginning with one of these for another kind of line.
-static std::string convertName(std::string name, int line)
+// In Latin-1; a leading character that hxm takes for another kind of line
+// is dropped; cut to the field after the conversion.
+static std::string convertName(const std::string &source, int line)
 {
-	std::string original = name;
+	std::string original = toLatin1(source), name = original;
 	while (!name.empty() && strchr("#@^$", name[0]))
 		name.erase(0, 1);
 	if (name.size() > nameWidth)
@@ -108,51 +150,131 @@ static std::string convertName(std::string name, int line)
 	while (!name.empty() && name.back() == ' ')
 		name.pop_back();
 	if (name != original)
-		note(line, "name \"" + original + "\" written as \"" + name + "\"");
+		noteLine(nameChanged, line, "name \"" + source + "\" written as \"" + fromLatin1(name) + "\"");
 	return name;
 }
 
-// Control characters (a stray carriage return, a tab) become blanks: in an
-// hxm file they would be drawn, or end the line early.
-static SourceWorld withoutControls(SourceWorld world)
+// The third PBG digit: an eHex digit above 9 means ten or more.
+static int convertGasGiants(const std::string &pbg)
 {
-	for (std::string *field : { &world.name, &world.hex, &world.uwp, &world.bases, &world.remarks,
-	                            &world.zone, &world.pbg, &world.allegiance })
-		for (char &c : *field)
-			if (iscntrl((unsigned char)c))
-				c = ' ';
-	return world;
+	char digit = pbg.size() == 3 ? pbg[2] : '?';
+	if (isdigit((unsigned char)digit))
+		return digit - '0';
+	if (digit >= 'A' && digit <= 'H')
+		return 9;
+	conversionCounts.gasGiantsUnknown++;
+	return unknownGasGiants;
 }
 
-int convertWorld(const SourceWorld &raw, int line, Sector *sector)
+static World convertWorld(const SourceWorld &source, int column, int row, int line)
 {
-	SourceWorld source = withoutControls(raw);
-	int column, row;
-	if (!isHexNumber(source.hex, &column, &row)) {
-		reportLine(line, "no hex number 0101 to 3240 (\"" + source.hex + "\")");
-		return 0;
-	}
-	if (!isUwp(source.uwp)) {
-		reportLine(line, "no UWP (\"" + source.uwp + "\")");
-		return 0;
-	}
-	SectorWorld converted = {};
-	World &w = converted.world;
+	World w = {};
+	std::string uwp = toLatin1(source.uwp), hex = source.hex;
 	copyText(w.name, nameWidth, convertName(source.name, line));
-	copyText(w.hexText, hexWidth, source.hex);
+	copyText(w.hexText, hexWidth, hex);
 	w.column = (column - 1) % gridColumns;
 	w.row = (row - 1) % gridRows;
-	copyText(w.starport, 1, source.uwp.substr(0, 1));
-	copyText(w.uwp, uwpWidth, source.uwp.substr(1));
-	w.base[0] = convertBases(source.bases, &sector->counts.basesDropped);
-	copyText(w.tradeCodes, 2 * tradePlaces, convertRemarks(source.remarks, &sector->counts.remarksDropped));
+	copyText(w.starport, 1, uwp.substr(0, 1));
+	copyText(w.uwp, uwpWidth, uwp.substr(1));
+	w.base[0] = convertBases(source.bases);
+	copyText(w.tradeCodes, 2 * tradePlaces, convertRemarks(source.remarks));
 	w.zone[0] = source.zone == "R" || source.zone == "A" ? source.zone[0] : ' ';
-	w.gasGiants = source.pbg.size() == 3 && isdigit((unsigned char)source.pbg[2]) ? source.pbg[2] - '0' : 0;
-	std::string allegiance = (source.allegiance + "  ").substr(0, allegianceWidth);
-	sector->counts.allegiancesCut += source.allegiance.size() > allegianceWidth;
-	copyText(w.allegiance, allegianceWidth, allegiance);
-	converted.subsector = (row - 1) / gridRows * 4 + (column - 1) / gridColumns;
-	converted.line = line;
-	sector->worlds.push_back(converted);
+	w.gasGiants = convertGasGiants(source.pbg);
+	std::string allegiance = toLatin1(source.allegiance);
+	conversionCounts.allegiancesCut += allegiance.size() > allegianceWidth;
+	copyText(w.allegiance, allegianceWidth, (allegiance + "  ").substr(0, allegianceWidth));
+	return w;
+}
+
+static int subsectorAt(int column, int row)
+{
+	return (row - 1) / gridRows * 4 + (column - 1) / gridColumns;
+}
+
+// The first world on a hex stays; a later one is reported.
+static int claimHex(int column, int row, const std::string &hex, int line, Sector *sector)
+{
+	int &first = sector->firstLines[(row - 1) * sectorColumns + column - 1];
+	if (first) {
+		reportLine(duplicateHex, line, "hex " + hex + " already holds the world of line " + std::to_string(first));
+		return 0;
+	}
+	first = line;
 	return 1;
+}
+
+void takeWorld(const SourceWorld &source, int line, Sector *sector)
+{
+	int column, row;
+	if (!isHexNumber(source.hex, &column, &row)) {
+		reportLine(noHexNumber, line, "no hex number 0101 to 3240 (\"" + source.hex + "\")");
+		return;
+	}
+	if (!isUwp(source.uwp)) {
+		reportLine(noUwp, line, "no UWP (\"" + source.uwp + "\")");
+		return;
+	}
+	if (!claimHex(column, row, source.hex, line, sector))
+		return;
+	World world = convertWorld(source, column, row, line);
+	int index = subsectorAt(column, row);
+	sector->worldCounts[index]++;
+	if (!sector->pendingName.empty())
+		takeName(&sector->subsectorNames[index], sector->pendingName, fromSubsectorLine);
+	sector->pendingName.clear();
+	if (index == sector->chosen)
+		sector->worlds.push_back({ world, line });
+}
+
+// A direction of a classic route: one sign and digits.
+static int parseOffset(const std::string &text, int *offset)
+{
+	size_t digits = text[0] == '-' || text[0] == '+';
+	if (text.size() > 3 || !allDigits(text.substr(digits)))
+		return 0;
+	*offset = std::stoi(text);
+	return 1;
+}
+
+void takeRoute(const SourceRoute &source, int line, Sector *sector)
+{
+	SectorHex start, end;
+	int dx, dy;
+	if (!parseHex(source.start, &start) || !parseHex(source.end, &end) || !parseOffset(source.dx, &dx) ||
+	    !parseOffset(source.dy, &dy) || subsectorOf(start) < 0) {
+		reportLine(badRoute, line, "not a route \"$SSSS EEEE dx dy\" from a hex of the sector");
+		return;
+	}
+	takeRoutes(start, classicRouteEnd(start, end, dx, dy), sector);
+}
+
+void takeRoutes(SectorHex from, SectorHex to, Sector *sector)
+{
+	for (int index = 0; index < subsectorCount; index++) {
+		RouteEnds ends;
+		if (!clipRoute(from, to, index, &ends))
+			continue;
+		// hxm moves the second hex at most one subsector over.
+		if (ends.dx < -1 || ends.dx > 1 || ends.dy < -1 || ends.dy > 1) {
+			conversionCounts.routesTooLong += index == sector->chosen;
+			continue;
+		}
+		// Beyond what hxm holds only the count grows, for the warning.
+		if (index == sector->chosen && sector->routeCounts[index] < maxRoutes)
+			sector->routes.push_back(ends);
+		sector->routeCounts[index]++;
+	}
+}
+
+void takeBorder(const std::vector<SectorHex> &perimeter, Sector *sector)
+{
+	for (int index = 0; index < subsectorCount; index++)
+		mergeSides(&sector->borders[index], regionBorderSides(perimeter, index));
+}
+
+void takeName(RankedName *name, const std::string &text, NameSource source)
+{
+	std::string kept = trim(firstCharacters(text, nameCapacity));
+	if (source < name->source && !kept.empty())
+		*name = { kept, source };
 }

@@ -1,68 +1,37 @@
-// The three sector formats: classic fixed columns (read by the look of the
-// fields), tab-delimited with a header row, and column-delimited with a
-// header over a line of dashes.
+// The three sector formats, read line by line: classic fixed columns (read
+// by the look of the fields), tab-delimited with a header row, and
+// column-delimited with a header over a line of dashes. Besides the worlds:
+// classic route lines and the lines that name the sector and its subsectors.
 #include <cctype>
 #include <cstdio>
-#include <regex>
+#include <cstring>
 
+#include "sector/diagnostics.h"
 #include "sector/sector.h"
 
-// A data line of the classic format: name (which may run into the hex),
-// hex, UWP, and the rest.
-// "[\s\S]" rather than ".", which would stop at a stray carriage return.
-static const std::regex classicLine(R"(^([\s\S]*?)(\d{4})\s+([A-HXY?][0-9A-Za-z?]{6}-[0-9A-Za-z?])([\s\S]*)$)");
-static const std::regex anyHex(R"((^|\s)\d{4}(\s|$))");
-static const std::regex rulerLine(R"(^\s*-+(\s+-+){2,}\s*$)");
+// How a format shows itself: by a header line with tabs, by a ruler of
+// dashes under its header line, or by its first data line.
+enum HeaderKind { tabHeader, rulerHeader, noHeader };
 
-// No sector line comes near this; longer ones are reported, never matched.
-enum { maxLineLength = 1000 };
-
-static std::string trim(const std::string &text)
-{
-	size_t first = text.find_first_not_of(" \t\r\n");
-	if (first == std::string::npos)
-		return "";
-	return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-static std::string lower(std::string text)
-{
-	for (char &c : text)
-		c = tolower((unsigned char)c);
-	return text;
-}
-
-static std::vector<std::string> split(const std::string &text, char separator)
-{
-	std::vector<std::string> fields;
-	size_t start = 0, end;
-	while ((end = text.find(separator, start)) != std::string::npos) {
-		fields.push_back(text.substr(start, end - start));
-		start = end + 1;
-	}
-	fields.push_back(text.substr(start));
-	return fields;
-}
-
-struct Token {
-	std::string text;
-	size_t offset;   // from the start of the UWP
+struct FormatEntry {
+	SectorFormat format;
+	const char *name;
+	HeaderKind header;
 };
 
-static std::vector<Token> tokens(const std::string &text, size_t base)
+// Tried in this order on each line until one fits.
+static const FormatEntry formatTable[] = {
+	{ tabFormat, "tab-delimited", tabHeader },
+	{ columnFormat, "column-delimited", rulerHeader },
+	{ classicFormat, "classic fixed-column", noHeader },
+};
+
+const char *formatName(SectorFormat format)
 {
-	std::vector<Token> found;
-	for (size_t i = 0; i < text.size();) {
-		if (isspace((unsigned char)text[i])) {
-			i++;
-			continue;
-		}
-		size_t start = i;
-		while (i < text.size() && !isspace((unsigned char)text[i]))
-			i++;
-		found.push_back({ text.substr(start, i - start), base + start });
-	}
-	return found;
+	for (const FormatEntry &entry : formatTable)
+		if (entry.format == format)
+			return entry.name;
+	return "unknown";
 }
 
 static int isBaseToken(const std::string &text)
@@ -70,27 +39,52 @@ static int isBaseToken(const std::string &text)
 	if (text.size() > 3)
 		return 0;
 	for (char c : text)
-		if (!isupper((unsigned char)c) && c != '-')
+		if (!isupper((unsigned char)c) && !isdigit((unsigned char)c) && c != '-')
 			return 0;
 	return 1;
 }
 
+// Population multiplier, belts, gas giants; unknown ones as "?" or "X".
 static int isPbg(const std::string &text)
 {
-	return text.size() == 3 && isdigit((unsigned char)text[0]) && isdigit((unsigned char)text[1]) &&
-	       isdigit((unsigned char)text[2]);
+	return text.size() == 3 && strchr("0123456789?X", text[0]) && strchr("0123456789ABCDEFGH?X", text[1]) &&
+	       strchr("0123456789ABCDEFGH?X", text[2]);
+}
+
+// A classic data line: the name (which may run into the hex), the hex,
+// blanks, the UWP, and the rest.
+struct ClassicParts {
+	std::string name, hex, uwp, tail;
+};
+
+static int splitClassicLine(const std::string &text, ClassicParts *parts)
+{
+	for (size_t at = 0; at + 4 <= text.size(); at++) {
+		if (!allDigits(text.substr(at, 4)))
+			continue;
+		size_t uwp = at + 4;
+		while (uwp < text.size() && isspace((unsigned char)text[uwp]))
+			uwp++;
+		if (uwp > at + 4 && isUwp(text.substr(uwp, 9))) {
+			*parts = { trim(text.substr(0, at)), text.substr(at, 4), text.substr(uwp, 9), text.substr(uwp + 9) };
+			return 1;
+		}
+	}
+	return 0;
 }
 
 // After the UWP: bases near their column, remarks, a one-letter zone, the
-// three digits of the PBG, and the allegiance.
+// PBG, and the allegiance.
 static int splitClassicTail(const std::string &tail, int line, SourceWorld *world)
 {
-	std::vector<Token> found = tokens(tail, 9);
+	std::vector<Token> found = tokens(tail);
+	for (Token &token : found)
+		token.offset += 9;   // from the start of the UWP
 	size_t pbg = 0;
 	while (pbg < found.size() && !isPbg(found[pbg].text))
 		pbg++;
 	if (pbg == found.size()) {
-		reportLine(line, "no PBG (three digits) after the UWP");
+		reportLine(noPbg, line, "no PBG (three digits, \"?\" or \"X\") after the UWP");
 		return 0;
 	}
 	world->pbg = found[pbg].text;
@@ -106,24 +100,38 @@ static int splitClassicTail(const std::string &tail, int line, SourceWorld *worl
 	return 1;
 }
 
+static int isRuler(const std::string &text)
+{
+	std::vector<std::string> found = words(text);
+	for (const std::string &word : found)
+		if (word.find_first_not_of('-') != std::string::npos)
+			return 0;
+	return found.size() >= 3;
+}
+
+static int hasHexToken(const std::string &text)
+{
+	for (const std::string &word : words(text))
+		if (word.size() == 4 && allDigits(word))
+			return 1;
+	return 0;
+}
+
 static void readClassicLine(const std::string &text, int line, Sector *sector)
 {
-	std::smatch match;
-	if (!std::regex_match(text, match, classicLine)) {
-		if (std::regex_search(text, anyHex) && !std::regex_match(text, rulerLine))
-			reportLine(line, "no UWP after a hex number");
+	ClassicParts parts;
+	if (!splitClassicLine(text, &parts)) {
+		if (hasHexToken(text) && !isRuler(text))
+			reportLine(noUwpAfterHex, line, "no UWP after a hex number");
 		return;
 	}
 	SourceWorld world;
-	world.name = trim(match[1]);
-	world.hex = match[2];
-	world.uwp = match[3];
-	if (splitClassicTail(match[4], line, &world))
-		convertWorld(world, line, sector);
+	world.name = parts.name;
+	world.hex = parts.hex;
+	world.uwp = parts.uwp;
+	if (splitClassicTail(parts.tail, line, &world))
+		takeWorld(world, line, sector);
 }
-
-// The source field that a header names; none for the ones not used.
-typedef std::string SourceWorld::*SourceField;
 
 static SourceField fieldOf(const std::string &header)
 {
@@ -145,12 +153,6 @@ static SourceField fieldOf(const std::string &header)
 	return nullptr;
 }
 
-// Column spans of a delimited format: where each named field stands.
-struct Span {
-	SourceField field;
-	size_t start, width;   // for tabs: start is the field's index
-};
-
 static int hasHexAndUwp(const std::vector<Span> &spans)
 {
 	int hex = 0, uwp = 0;
@@ -170,9 +172,18 @@ static std::vector<Span> tabSpans(const std::string &header)
 	return spans;
 }
 
+// The text of characters [start, start + width) of a line.
+static std::string characters(const std::string &text, const std::vector<size_t> &starts, size_t start, size_t width)
+{
+	size_t count = starts.size() - 1;
+	size_t first = start < count ? start : count, last = start + width < count ? start + width : count;
+	return text.substr(starts[first], starts[last] - starts[first]);
+}
+
 static std::vector<Span> columnSpans(const std::string &header, const std::string &dashes)
 {
 	std::vector<Span> spans;
+	std::vector<size_t> starts = characterStarts(header);
 	for (size_t i = 0; i < dashes.size();) {
 		if (dashes[i] != '-') {
 			i++;
@@ -181,8 +192,7 @@ static std::vector<Span> columnSpans(const std::string &header, const std::strin
 		size_t start = i;
 		while (i < dashes.size() && dashes[i] == '-')
 			i++;
-		std::string name = start < header.size() ? header.substr(start, i - start) : "";
-		spans.push_back({ fieldOf(name), start, i - start });
+		spans.push_back({ fieldOf(characters(header, starts, start, i - start)), start, i - start });
 	}
 	return spans;
 }
@@ -193,110 +203,178 @@ static int looksLikeWorld(const SourceWorld &world)
 	return isHexNumber(world.hex, &column, &row) && isUwp(world.uwp);
 }
 
-static void readDelimitedLine(const std::string &text, int line, SectorFormat format,
-                              const std::vector<Span> &spans, Sector *sector)
+static void readDelimitedLine(const std::string &text, int line, Sector *sector)
 {
 	SourceWorld world;
 	std::vector<std::string> fields = split(text, '\t');
-	for (const Span &span : spans) {
+	std::vector<size_t> starts = characterStarts(text);
+	for (const Span &span : sector->spans) {
 		if (!span.field)
 			continue;
-		if (format == tabFormat)
+		if (sector->format == tabFormat)
 			world.*span.field = trim(span.start < fields.size() ? fields[span.start] : "");
-		else if (span.start < text.size())
-			world.*span.field = trim(text.substr(span.start, span.width));
+		else
+			world.*span.field = trim(characters(text, starts, span.start, span.width));
 	}
+	ClassicParts parts;
 	// A line that a long name shifted off its columns is read by the look of its fields.
-	if (format == columnFormat && !looksLikeWorld(world) && std::regex_match(text, classicLine))
+	if (sector->format == columnFormat && !looksLikeWorld(world) && splitClassicLine(text, &parts))
 		readClassicLine(text, line, sector);
-	else if (format == tabFormat && fields.size() < spans.size())
-		reportLine(line, "fewer fields than the header names");
+	else if (sector->format == tabFormat && fields.size() < sector->spans.size())
+		reportLine(tooFewFields, line, "fewer fields than the header names");
 	else
-		convertWorld(world, line, sector);
+		takeWorld(world, line, sector);
 }
 
-static void noteSectorName(const std::string &text, Sector *sector)
+// Whether the line shows the format; a delimited format's header is kept.
+static int showsFormat(const FormatEntry &entry, const std::string &text, Sector *sector)
 {
-	static const std::regex nameLine(R"(^#\s*(name|sector)\s*:\s*(.*?)\s*$)", std::regex::icase);
-	std::smatch match;
-	if (sector->name.empty() && std::regex_match(text, match, nameLine))
-		sector->name = match[2];
-}
-
-static std::vector<std::string> readLines(FILE *input)
-{
-	std::vector<std::string> lines;
-	std::string line;
-	int c;
-	while ((c = getc(input)) != EOF) {
-		if (c == '\n') {
-			lines.push_back(line);
-			line.clear();
-		} else
-			line += (char)c;
+	ClassicParts parts;
+	switch (entry.header) {
+	case tabHeader:
+		return text.find('\t') != std::string::npos && hasHexAndUwp(sector->spans = tabSpans(text));
+	case rulerHeader:
+		return isRuler(text) && hasHexAndUwp(sector->spans = columnSpans(sector->previous, text));
+	default:
+		return splitClassicLine(text, &parts);
 	}
-	if (!line.empty())
-		lines.push_back(line);
-	for (std::string &text : lines)
-		if (!text.empty() && text.back() == '\r')
-			text.pop_back();
-	return lines;
 }
 
-// The header of a delimited format: the first line that names Hex and UWP,
-// with tabs, or over a line of dashes.
-static SectorFormat detectFormat(const std::vector<std::string> &lines, size_t *header,
-                                 std::vector<Span> *spans)
+static void detectFormat(const std::string &text, int line, Sector *sector)
 {
-	for (size_t i = 0; i < lines.size(); i++) {
-		if (lines[i].empty() || lines[i][0] == '#' || lines[i].size() > maxLineLength)
-			continue;
-		if (lines[i].find('\t') != std::string::npos && hasHexAndUwp(*spans = tabSpans(lines[i]))) {
-			*header = i;
-			return tabFormat;
+	for (const FormatEntry &entry : formatTable)
+		if (showsFormat(entry, text, sector)) {
+			sector->format = entry.format;
+			break;
 		}
-		if (i + 1 < lines.size() && std::regex_match(lines[i + 1], rulerLine) &&
-		    hasHexAndUwp(*spans = columnSpans(lines[i], lines[i + 1]))) {
-			*header = i + 1;
-			return columnFormat;
-		}
-		if (std::regex_match(lines[i], classicLine))
-			return classicFormat;
+	if (sector->format == classicFormat)
+		readClassicLine(text, line, sector);
+	sector->previous = sector->format == unknownFormat ? text : "";
+}
+
+static size_t skipBlanks(const std::string &text, size_t at)
+{
+	while (at < text.size() && (text[at] == ' ' || text[at] == '\t'))
+		at++;
+	return at;
+}
+
+// After blanks, `word` in any case at `at`: the place after it, or npos.
+static size_t expect(const std::string &text, size_t at, const char *word)
+{
+	if (at == std::string::npos)
+		return at;
+	at = skipBlanks(text, at);
+	size_t length = strlen(word);
+	return lower(text.substr(at, length)) == word ? at + length : std::string::npos;
+}
+
+static int subsectorLetter(char c)
+{
+	return c >= 'A' && c <= 'P' ? c - 'A' : -1;
+}
+
+// "# Name: NAME", "# Sector: NAME", "# Subsector C: NAME".
+static void readComment(const std::string &text, Sector *sector)
+{
+	size_t at = expect(text, 1, "name");
+	if (at == std::string::npos)
+		at = expect(text, 1, "sector");
+	if ((at = expect(text, at, ":")) != std::string::npos) {
+		takeName(&sector->sectorName, text.substr(at), fromNameComment);
+		return;
 	}
-	return unknownFormat;
+	at = expect(text, 1, "subsector");
+	if (at == std::string::npos || (at = skipBlanks(text, at)) >= text.size())
+		return;
+	int index = subsectorLetter(toupper((unsigned char)text[at]));
+	if (index >= 0 && (at = expect(text, at + 1, ":")) != std::string::npos)
+		takeName(&sector->subsectorNames[index], text.substr(at), fromSubsectorComment);
+}
+
+// "@SUB-SECTOR: NAME SECTOR: SECTOR": the subsector is that of the worlds after it.
+static void readSubsectorLine(const std::string &text, Sector *sector)
+{
+	size_t at = expect(text, 1, "sub-sector:");
+	if (at == std::string::npos)
+		return;
+	std::string rest = text.substr(at);
+	size_t sectorAt = lower(rest).find("sector:");
+	takeName(&sector->sectorName, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7), fromSubsectorLine);
+	sector->pendingName = trim(rest.substr(0, sectorAt));
+}
+
+// "C: NAME" in a classic file.
+static int readLetterLine(const std::string &text, Sector *sector)
+{
+	int index = text.size() > 3 ? subsectorLetter(text[0]) : -1;
+	if (index < 0 || text[1] != ':' || text[2] != ' ')
+		return 0;
+	takeName(&sector->subsectorNames[index], text.substr(3), fromLetterLine);
+	return 1;
+}
+
+// "$SSSS EEEE dx dy [colour]".
+static void readRouteLine(const std::string &text, int line, Sector *sector)
+{
+	std::vector<std::string> found = words(text.substr(1));
+	if (found.size() < 4 || found.size() > 5) {
+		reportLine(badRoute, line, "not a route \"$SSSS EEEE dx dy\"");
+		return;
+	}
+	takeRoute({ found[0], found[1], found[2], found[3] }, line, sector);
+}
+
+static void readText(const std::string &text, int line, Sector *sector)
+{
+	if (text[0] == '#')
+		readComment(text, sector);
+	else if (text[0] == '@')
+		readSubsectorLine(text, sector);
+	else if (text[0] == '$')
+		readRouteLine(text, line, sector);
+	else if (sector->format == tabFormat || sector->format == columnFormat)
+		readDelimitedLine(text, line, sector);
+	else if (sector->format == classicFormat && !readLetterLine(text, sector))
+		readClassicLine(text, line, sector);
+	else if (sector->format == unknownFormat && !readLetterLine(text, sector))
+		detectFormat(text, line, sector);
+}
+
+static void readSectorLine(const InputLine &input, int line, Sector *sector)
+{
+	if (input.overlong)
+		reportLine(overlongLine, line, "longer than " + std::to_string(maxLineLength) + " characters");
+	else if (input.zeroByte)
+		reportLine(zeroByteLine, line, "holds a zero byte");
+	else if (!trim(input.text).empty())
+		readText(asUtf8(input.text), line, sector);
+}
+
+void startSector(int chosen, Sector *sector)
+{
+	*sector = Sector();
+	sector->chosen = chosen;
+	sector->sectorName.source = noName;
+	for (RankedName &name : sector->subsectorNames)
+		name.source = noName;
 }
 
 int readSector(FILE *input, Sector *sector)
 {
-	std::vector<std::string> lines = readLines(input);
-	if (ferror(input))
-		return 0;
-	size_t header = 0;
-	std::vector<Span> spans;
-	sector->format = detectFormat(lines, &header, &spans);
-	if (sector->format == unknownFormat)
-		return 0;
-	for (size_t i = 0; i < lines.size(); i++) {
-		const std::string &text = lines[i];
-		int line = i + 1;
-		if (text.empty() || text[0] == '#') {
-			noteSectorName(text, sector);
-			continue;
-		}
-		if (trim(text).empty())
-			continue;
-		if (text.size() > maxLineLength) {
-			reportLine(line, "longer than " + std::to_string(maxLineLength) + " characters");
-			continue;
-		}
-		if (text.find('\0') != std::string::npos) {
-			reportLine(line, "holds a zero byte");
-			continue;
-		}
-		if (sector->format == classicFormat)
-			readClassicLine(text, line, sector);
-		else if (i > header)
-			readDelimitedLine(text, line, sector->format, spans, sector);
-	}
-	return 1;
+	InputLine line;
+	for (int number = 1; readLine(input, &line); number++)
+		readSectorLine(line, number, sector);
+	return !ferror(input) && sector->format != unknownFormat;
+}
+
+void applyMetadata(const SectorMetadata &metadata, Sector *sector)
+{
+	takeName(&sector->sectorName, metadata.name, fromMetadata);
+	for (int index = 0; index < subsectorCount; index++)
+		takeName(&sector->subsectorNames[index], metadata.subsectorNames[index], fromMetadata);
+	for (const MetadataRoute &route : metadata.routes)
+		takeRoutes(route.start, route.end, sector);
+	for (const MetadataBorder &border : metadata.borders)
+		takeBorder(border.perimeter, sector);
 }

@@ -1,103 +1,161 @@
 // hxm-sector: writes one subsector of a whole sector file as an hxm data
-// file, or lists the subsectors with their world counts.
+// file, or lists the subsectors. Read, convert, write: the input is read line
+// by line and only what the output needs is kept.
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "sector/diagnostics.h"
 #include "sector/sector.h"
-#include "subsector/worldline.h"
 
 struct SectorOptions {
 	const char *subsector;
-	char letter;
 	const char *title;
+	const char *metadataPath;
 	int list;
 	const char *path;
 };
 
 static void usage(void)
 {
-	fprintf(stderr, "Usage: %s [-s letter] [-t title] file\n"
-	                "       %s -l file\n"
+	fprintf(stderr, "Usage: %s [-s letter] [-t title] [-m metadata.xml] file\n"
+	                "       %s -l [-m metadata.xml] file\n"
 	                "\t-s letter\tthe subsector, A to P (default A)\n"
-	                "\t-t title\tthe title line (default: the sector's name and the letter)\n"
-	                "\t-l\t\tlist the subsectors with their world counts\n"
+	                "\t-t title\tthe title line (default: the names of the subsector and the sector)\n"
+	                "\t-m file\t\tthe sector's XML metadata (default: file.xml beside the file, if any)\n"
+	                "\t-l\t\tlist the subsectors: names, worlds, routes and border sides\n"
 	                "\tfile\t\tthe sector file (\"-\" for standard input)\n",
 	        programName, programName);
 }
 
+static const char **valueOf(char option, SectorOptions *options)
+{
+	switch (option) {
+	case 's': return &options->subsector;
+	case 't': return &options->title;
+	case 'm': return &options->metadataPath;
+	default: return nullptr;
+	}
+}
+
+// One argument; a value may follow its option or be attached to it.
+static int parseArgument(int argc, char **argv, int *i, SectorOptions *options)
+{
+	std::string arg = argv[*i];
+	if (arg == "-l") {
+		options->list = 1;
+		return 1;
+	}
+	if (arg[0] != '-' || arg == "-") {
+		if (options->path)
+			warn("one sector file only, not also \"" + arg + "\"");
+		else
+			options->path = argv[*i];
+		return options->path == argv[*i];
+	}
+	const char **value = valueOf(arg[1], options);
+	if (!value) {
+		warn("unknown option \"" + arg + "\"");
+		return 0;
+	}
+	if (arg.size() > 2)
+		*value = argv[*i] + 2;
+	else if (*i + 1 < argc)
+		*value = argv[++*i];
+	else {
+		warn("option " + arg + " needs a value");
+		return 0;
+	}
+	return 1;
+}
+
 static int parseArguments(int argc, char **argv, SectorOptions *options)
 {
-	*options = { "A", 'A', nullptr, 0, nullptr };
-	for (int i = 1; i < argc; i++) {
-		const char *arg = argv[i];
-		if (strcmp(arg, "-l") == 0)
-			options->list = 1;
-		else if ((strcmp(arg, "-s") == 0 || strcmp(arg, "-t") == 0) && i + 1 < argc) {
-			if (arg[1] == 's')
-				options->subsector = argv[++i];
-			else
-				options->title = argv[++i];
-		} else if ((arg[0] != '-' || arg[1] == '\0') && !options->path)
-			options->path = arg;
-		else
+	*options = { "A", nullptr, nullptr, 0, nullptr };
+	for (int i = 1; i < argc; i++)
+		if (!parseArgument(argc, argv, &i, options))
 			return 0;
-	}
+	if (!options->path)
+		warn("no sector file given");
 	return options->path != nullptr;
 }
 
-static const char *formatName(SectorFormat format)
+// The metadata beside a data file: its name with the extension ".xml".
+static std::string metadataBeside(const std::string &path)
 {
-	switch (format) {
-	case classicFormat: return "classic fixed-column";
-	case tabFormat: return "tab-delimited";
-	case columnFormat: return "column-delimited";
-	default: return "unknown";
+	size_t slash = path.rfind('/'), dot = path.rfind('.');
+	if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+		dot = path.size();
+	return path.substr(0, dot) + ".xml";
+}
+
+// Reads the metadata named, or the one beside the data file when there is
+// one; only a named file that cannot be read fails the run.
+static int readMetadataFor(const SectorOptions &options, Sector *sector)
+{
+	std::string path = options.metadataPath ? options.metadataPath : "";
+	if (path.empty() && strcmp(options.path, "-") != 0 && metadataBeside(options.path) != options.path)
+		path = metadataBeside(options.path);
+	FILE *input = path.empty() ? nullptr : fopen(path.c_str(), "r");
+	if (!input) {
+		if (options.metadataPath)
+			warn("Cannot open " + path + " for input");
+		return !options.metadataPath;
 	}
+	if (!options.metadataPath)
+		warn("reading the metadata in " + path);
+	SectorMetadata metadata;
+	std::string error;
+	int read = readMetadata(input, &metadata, &error);
+	fclose(input);
+	if (!read) {
+		warn(path + ": " + error + (options.metadataPath ? "" : "; not used"));
+		return !options.metadataPath;
+	}
+	if (metadata.unreadable)
+		warn(path + ": " + std::to_string(metadata.unreadable) +
+		     " subsectors, routes or borders skipped (an index, hex or offset not understood)");
+	applyMetadata(metadata, sector);
+	return 1;
 }
 
-static void listSubsectors(const Sector &sector)
+static int hasControl(const char *text)
 {
-	int counts[subsectorCount] = {};
-	for (const SectorWorld &world : sector.worlds)
-		counts[world.subsector]++;
-	for (int i = 0; i < subsectorCount; i++)
-		printf("%c %3d\n", 'A' + i, counts[i]);
+	for (; *text; text++)
+		if ((unsigned char)*text < 0x20 || *text == 0x7f)
+			return 1;
+	return 0;
 }
 
-static void writeSubsector(const Sector &sector, const SectorOptions &options)
+static int checkOptions(const SectorOptions &options)
 {
-	int index = options.letter - 'A';
-	int count = 0;
-	for (const SectorWorld &world : sector.worlds)
-		count += world.subsector == index;
-	printf("# %s, subsector %c, from %s (%s format): %d worlds\n", sector.name.empty() ? "Sector" : sector.name.c_str(),
-	       options.letter, sourceName, formatName(sector.format), count);
-	printf("# Hex numbers are the sector's own: columns %02d-%02d, rows %02d-%02d.\n",
-	       index % 4 * gridColumns + 1, index % 4 * gridColumns + gridColumns,
-	       index / 4 * gridRows + 1, index / 4 * gridRows + gridRows);
-	std::string title = options.title ? options.title
-	                  : sector.name.empty() ? std::string("Subsector ") + options.letter
-	                                        : sector.name + ", subsector " + options.letter;
-	printf("@%.78s\n", title.c_str());
-	char line[worldLineWidth + 2];
-	for (const SectorWorld &world : sector.worlds)
-		if (world.subsector == index) {
-			formatWorldLine(&world.world, line);
-			fputs(line, stdout);
-		}
+	if (strlen(options.subsector) != 1 || toupper((unsigned char)options.subsector[0]) < 'A' ||
+	    toupper((unsigned char)options.subsector[0]) > 'P') {
+		warn(std::string("no subsector \"") + options.subsector + "\"; the subsectors are A to P");
+		return 0;
+	}
+	if (options.title && hasControl(options.title)) {
+		warn("the title may not hold a line end or another control character");
+		return 0;
+	}
+	return 1;
 }
 
-static void reportCounts(const ConversionCounts &counts)
+static int convert(FILE *input, const SectorOptions &options, Sector *sector)
 {
-	if (counts.remarksDropped)
-		fprintf(stderr, "%s: %d remarks dropped (not two-character trade codes, or beyond the fifth)\n",
-		        programName, counts.remarksDropped);
-	if (counts.basesDropped)
-		fprintf(stderr, "%s: %d base codes dropped (no icon, or a second base)\n", programName, counts.basesDropped);
-	if (counts.allegiancesCut)
-		fprintf(stderr, "%s: %d allegiances cut to two characters\n", programName, counts.allegiancesCut);
+	if (!readMetadataFor(options, sector))
+		return 0;
+	int read = readSector(input, sector);
+	if (!read) {
+		warn(std::string(sourceName) + ": " + (ferror(input) ? "cannot be read" : "not a sector file in a format I know"));
+		return 0;
+	}
+	if (options.list)
+		listSubsectors(stdout, *sector);
+	else
+		writeSubsector(stdout, *sector, options.title ? asUtf8(options.title) : defaultTitle(*sector));
+	reportTotals();
+	return 1;
 }
 
 int main(int argc, char **argv)
@@ -107,30 +165,18 @@ int main(int argc, char **argv)
 		usage();
 		return 1;
 	}
-	options.letter = toupper((unsigned char)options.subsector[0]);
-	if (strlen(options.subsector) != 1 || options.letter < 'A' || options.letter > 'P') {
-		fprintf(stderr, "%s: no subsector \"%s\"; the subsectors are A to P\n", programName, options.subsector);
+	if (!checkOptions(options))
 		return 1;
-	}
-	sourceName = strcmp(options.path, "-") == 0 ? "stdin" : options.path;
-	FILE *input = strcmp(options.path, "-") == 0 ? stdin : fopen(options.path, "r");
+	int standardInput = strcmp(options.path, "-") == 0;
+	sourceName = standardInput ? "stdin" : options.path;
+	FILE *input = standardInput ? stdin : fopen(options.path, "r");
 	if (!input) {
-		fprintf(stderr, "%s: Cannot open %s for input\n", programName, sourceName);
+		warn(std::string("Cannot open ") + sourceName + " for input");
 		return 1;
 	}
-	Sector sector = {};
-	int read = readSector(input, &sector);
-	int failed = ferror(input);
+	static Sector sector;
+	startSector(options.list ? -1 : toupper((unsigned char)options.subsector[0]) - 'A', &sector);
+	int converted = convert(input, options, &sector);
 	fclose(input);
-	if (!read) {
-		fprintf(stderr, "%s: %s: %s\n", programName, sourceName,
-		        failed ? "cannot be read" : "not a sector file in a format I know");
-		return 1;
-	}
-	if (options.list)
-		listSubsectors(sector);
-	else
-		writeSubsector(sector, options);
-	reportCounts(sector.counts);
-	return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
+	return converted && fflush(stdout) == 0 && !ferror(stdout) && fclose(stdout) == 0 ? 0 : 1;
 }

@@ -1,54 +1,89 @@
-// A whole sector (32 x 40 hexes, subsectors A to P) read from the sector
-// formats people keep, for writing one subsector as an hxm data file.
+// A whole sector (32 x 40 hexes, subsectors A to P) read line by line from
+// the sector formats people keep, converted, and written as one subsector of
+// hxm data. Only what the chosen subsector needs is kept, and the names.
 #ifndef HXM_SECTOR_H
 #define HXM_SECTOR_H
 
 #include <string>
 #include <vector>
 
+#include "sector/metadata.h"
+#include "sector/sectorgeometry.h"
+#include "sector/text.h"
 #include "subsector/subsector.h"
 
 enum { sectorColumns = 32, sectorRows = 40, subsectorCount = 16 };
 
 enum SectorFormat { unknownFormat, classicFormat, tabFormat, columnFormat };
 
-// One data line's fields as the source holds them.
+// One data line's fields as the source holds them (UTF-8).
 struct SourceWorld {
 	std::string name, hex, uwp, bases, remarks, zone, pbg, allegiance;
 };
 
-struct SectorWorld {
-	World world;       // the fields hxm reads; the hex number as in the sector
-	int subsector;     // 0 (A) to 15 (P)
-	int line;          // in the source
+// A classic route line: "$SSSS EEEE dx dy [colour]".
+struct SourceRoute {
+	std::string start, end, dx, dy;
 };
 
-// What the conversion dropped or shortened, reported once at the end.
-struct ConversionCounts {
-	int remarksDropped;
-	int basesDropped;
-	int allegiancesCut;
+// Where a delimited format's field stands.
+typedef std::string SourceWorld::*SourceField;
+struct Span {
+	SourceField field;
+	size_t start, width;   // in characters; for tabs: start is the field's index
+};
+
+// Names, each with the rank of its source (lower wins; the first of a rank stays).
+enum NameSource { fromMetadata, fromSubsectorLine, fromLetterLine, fromSubsectorComment, fromNameComment, noName };
+struct RankedName {
+	std::string text;   // UTF-8
+	NameSource source;
+};
+
+struct SectorWorld {
+	World world;   // the fields hxm reads; the hex number as in the sector
+	int line;      // in the source
 };
 
 struct Sector {
+	int chosen;                    // the subsector written, 0 (A) to 15 (P); -1 lists them all
 	SectorFormat format;
-	std::string name;              // from a "# Name:" or "# Sector:" line
+	std::vector<Span> spans;       // of a delimited format
+	std::string previous;          // the line before, for a header over a ruler
+	RankedName sectorName;
+	RankedName subsectorNames[subsectorCount];
+	std::string pendingName;       // of an "@SUB-SECTOR:" line, for the next world's subsector
+	int worldCounts[subsectorCount], routeCounts[subsectorCount];
+	int firstLines[sectorColumns * sectorRows];   // the line of the world on each hex, 0 for none
+	// What goes into the chosen subsector's file: its worlds, and its routes
+	// within what hxm holds; the border sides of every subsector.
 	std::vector<SectorWorld> worlds;
-	ConversionCounts counts;
+	std::vector<RouteEnds> routes;
+	std::vector<HexSide> borders[subsectorCount];
 };
 
-extern const char *programName;
-extern const char *sourceName;
-
-// Reads the sector; each line that cannot be read is reported and skipped.
-// Returns 0 when the input cannot be read or its format is not recognised.
+// A sector set up to gather `chosen` (-1 for all).
+void startSector(int chosen, Sector *sector);
+// Reads the input line by line; each line that cannot be read is reported
+// and skipped. Returns 0 when the input cannot be read or its format is not
+// recognised.
 int readSector(FILE *input, Sector *sector);
+const char *formatName(SectorFormat format);
+// Takes the names, routes and borders of metadata.
+void applyMetadata(const SectorMetadata &metadata, Sector *sector);
 
-// Converts one data line; reports and returns 0 when it cannot be read.
-int convertWorld(const SourceWorld &source, int line, Sector *sector);
+// The title made of the names known; the subsector's file with that
+// title or another; the listing of all subsectors (write.cpp).
+std::string defaultTitle(const Sector &sector);
+void writeSubsector(FILE *out, const Sector &sector, const std::string &title);
+void listSubsectors(FILE *out, const Sector &sector);
 
-void reportLine(int line, const std::string &why);
-
+// Conversion of what a reader found (convert.cpp).
+void takeWorld(const SourceWorld &source, int line, Sector *sector);
+void takeRoute(const SourceRoute &source, int line, Sector *sector);
+void takeRoutes(SectorHex from, SectorHex to, Sector *sector);
+void takeBorder(const std::vector<SectorHex> &perimeter, Sector *sector);
+void takeName(RankedName *name, const std::string &text, NameSource source);
 // A UWP: starport, six characters, a dash and the tech level.
 int isUwp(const std::string &text);
 // A hex number 0101 to 3240, with its column and row.

@@ -127,10 +127,10 @@ static void takeRoute(Reading *reading)
 	if (!hasRoom(reading, &reading->routeTable, out->routeCount))
 		return;
 	Route *route = &out->routes[out->routeCount++];
-	route->fromColumn = columnIndex(1);
-	route->fromRow = rowIndex(3);
-	route->toColumn = shifted(columnIndex(6), fieldNumber(11, 2), gridColumns);
-	route->toRow = shifted(rowIndex(8), fieldNumber(13, 2), gridRows);
+	route->fromColumn = columnIndex(routeFromColumn);
+	route->fromRow = rowIndex(routeFromColumn + 2);
+	route->toColumn = shifted(columnIndex(routeToColumn), fieldNumber(routeColumnDirection, directionWidth), gridColumns);
+	route->toRow = shifted(rowIndex(routeToColumn + 2), fieldNumber(routeRowDirection, directionWidth), gridRows);
 }
 
 // A side outside the grid, or one that is not a digit 0-5, has no segment
@@ -138,7 +138,8 @@ static void takeRoute(Reading *reading)
 static void takeBorder(Reading *reading)
 {
 	Subsector *out = reading->out;
-	int column = columnIndex(1), row = rowIndex(3), side = columns[6] - '0';
+	int column = columnIndex(borderHexColumn), row = rowIndex(borderHexColumn + 2);
+	int side = columns[borderSideColumn] - '0';
 	if (column < 0 || row < 0 || side < 0 || side >= hexSides)
 		return;
 	if (!hasRoom(reading, &reading->borderTable, out->fileBorderCount))

@@ -1,5 +1,6 @@
 #include "subsector/worldline.h"
 
+#include <cstdio>
 #include <cstring>
 
 static void put(char *line, int column, const char *text, int width)
@@ -20,7 +21,7 @@ int formatWorldLine(const World *world, char *line)
 	for (int place = 0; place < codes; place++)
 		put(line, tradeColumn + tradePitch * place, world->tradeCodes + 2 * place, 2);
 	put(line, zoneColumn, world->zone, 1);
-	line[gasGiantColumn] = '0' + world->gasGiants % 10;
+	line[gasGiantColumn] = world->gasGiants == unknownGasGiants ? ' ' : '0' + world->gasGiants % 10;
 	put(line, allegianceColumn, world->allegiance, allegianceWidth);
 	int length = worldLineWidth;
 	while (length > 0 && line[length - 1] == ' ')
@@ -28,4 +29,15 @@ int formatWorldLine(const World *world, char *line)
 	line[length++] = '\n';
 	line[length] = '\0';
 	return length;
+}
+
+int formatRouteLine(HexNumber from, HexNumber to, int columnDirection, int rowDirection, char *line)
+{
+	return snprintf(line, routeLineWidth + 2, "$%02d%02d %02d%02d %*d%*d\n", from.column, from.row, to.column, to.row,
+	                (int)directionWidth, columnDirection, (int)directionWidth, rowDirection);
+}
+
+int formatBorderLine(HexNumber hex, int side, char *line)
+{
+	return snprintf(line, borderLineWidth + 2, "^%02d%02d %d\n", hex.column, hex.row, side);
 }

@@ -1,5 +1,5 @@
-// Where each field of a world line stands, shared by the reader and by the
-// programs that write such lines.
+// Where each field of a world, route and border line stands, shared by the
+// reader and by the programs that write such lines.
 #ifndef HXM_WORLDLINE_H
 #define HXM_WORLDLINE_H
 
@@ -18,8 +18,32 @@ enum {
 	worldLineWidth = 57,
 };
 
+// Route line, "$0801 0101  1 0": the two hexes, then the directions of the
+// second hex's subsector (columns, rows).
+enum {
+	routeFromColumn = 1, routeToColumn = 6,
+	routeColumnDirection = 11, routeRowDirection = 13, directionWidth = 2,
+	routeLineWidth = 15,
+};
+
+// Border line, "^0501 4": the hex and the side.
+enum { borderHexColumn = 1, borderSideColumn = 6, borderLineWidth = 7 };
+
+// A hex as written: column and row number, 00-99 (the reader wraps them).
+struct HexNumber {
+	int column;
+	int row;
+};
+
+// A gas giant count that the source does not know: written as a blank.
+enum { unknownGasGiants = -1 };
+
 // Writes `world` as a world line into `line` (room for worldLineWidth + 2),
 // line end included; returns its length.
 int formatWorldLine(const World *world, char *line);
+// Write a route line (room for routeLineWidth + 2) and a border line (room
+// for borderLineWidth + 2), line end included; return the length.
+int formatRouteLine(HexNumber from, HexNumber to, int columnDirection, int rowDirection, char *line);
+int formatBorderLine(HexNumber hex, int side, char *line);
 
 #endif

@@ -13,24 +13,6 @@ namespace {
 
 enum { printMap = 2, markBorder = 0 };
 
-// Under AddressSanitizer freed memory is held in quarantine and valgrind
-// cannot run at all: those checks belong to the plain build.
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SANITIZED 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define SANITIZED 1
-#endif
-
-#ifdef SANITIZED
-const bool sanitized = true;
-#else
-const bool sanitized = false;
-#endif
-
-
 class Flood : public testing::Test {
 protected:
 	Session s;

@@ -1,18 +1,32 @@
-// hxm-sector: the three sector formats, the awkward lines, the listing, the
-// errors, the round trip through hxm's reader, and the drawn result.
+// hxm-sector: the three sector formats and what real data holds, routes and
+// borders from classic lines and metadata, names and titles, the command
+// line, bounded reading, the round trip through hxm's reader, and the drawn
+// result.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "geometry/hexgeometry.h"
+#include "sector/diagnostics.h"
 #include "sector/sector.h"
+#include "subsector/worldline.h"
 #include "support.h"
 #include "worlds.h"
 
 namespace {
+
+
+// A temporary directory, removed with everything in it when the test ends.
+struct ScratchDir {
+	std::string path = makeTempDir();
+	~ScratchDir() { EXPECT_EQ(system(("rm -rf '" + path + "'").c_str()), 0); }
+};
 
 struct Output {
 	int status;
@@ -28,24 +42,27 @@ Output sectorTool(const std::string &arguments, const std::string &dir)
 
 std::string sectorFixture(const std::string &name) { return fixture("sector/" + name); }
 
+std::string fromTitle(const std::string &out) { return out.substr(out.find('@')); }
+
 const char corvel[] = "Corvel        1703 C544755-7  A Ag Ni Ga             0 Im\n";
 const char meridian[] = "Meridian      2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n";
 
 TEST(SectorTool, ClassicFormatReadByTheLookOfItsFields)
 {
-	std::string dir = makeTempDir();
-	Output run = sectorTool("-s c " + sectorFixture("classic.sec"), dir);
+	ScratchDir dir;
+	Output run = sectorTool("-s c " + sectorFixture("classic.sec"), dir.path);
 	EXPECT_EQ(run.status, 0);
 	std::string path = sectorFixture("classic.sec");
 	EXPECT_EQ(run.out,
-	          "# Cindermark, subsector C, from " + path + " (classic fixed-column format): 8 worlds\n"
+	          "# Cindermark, subsector C, from " + path + "\n"
+	          "# classic fixed-column format: 8 worlds, 0 routes, 0 border sides\n"
 	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
 	          "@Cindermark, subsector C\n" + std::string(corvel) +
 	          "Fourteenchars 1804 B7657A9-9  W Ag Ri           R    3 Im\n"
 	          "Longername He 1905 A000996-E  D As Hi In Na          1 Im\n"
 	          "Shifted By A  2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n"
 	          "Tabbed        2107 D766523-5    Ag Ni                1 Zh\n"
-	          "Trailing      2208 E300122-8    Lo Ni Va             2 Im\n"
+	          "Trailing      2208 E300122-8  N Lo Ni Va             2 Im\n"
 	          "Windows       2309 X411000-0    Ba Ic                0 --\n"
 	          "Quiet         2410 C6A5686-8    Wa                   0 Ko\n");
 	std::string at = "hxm-sector: " + path + ":";
@@ -54,59 +71,213 @@ TEST(SectorTool, ClassicFormatReadByTheLookOfItsFields)
 	          at + "9: name \"Shifted By A Long Name\" written as \"Shifted By A\"\n" +
 	          at + "14: no UWP after a hex number; skipped\n" +
 	          at + "15: no hex number 0101 to 3240 (\"3341\"); skipped\n" +
-	          at + "16: no PBG (three digits) after the UWP; skipped\n"
+	          at + "16: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
 	          "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-	          "hxm-sector: 1 base codes dropped (no icon, or a second base)\n"
 	          "hxm-sector: 1 allegiances cut to two characters\n");
 }
 
 TEST(SectorTool, TabAndColumnFormatsByTheirHeaders)
 {
-	std::string dir = makeTempDir();
-	Output tab = sectorTool("-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"), dir);
+	ScratchDir dir;
+	Output tab = sectorTool("-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"), dir.path);
 	EXPECT_EQ(tab.status, 0);
-	EXPECT_EQ(tab.out.substr(tab.out.find('@')),
+	EXPECT_EQ(fromTitle(tab.out),
 	          "@Tab test\n" + std::string(corvel) +
 	          "A Name Of Twe 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian +
 	          "Tabbed        2107 D766523-5    Ag Ni                1 Zh\n");
 	EXPECT_NE(tab.errors.find("stdin:7: fewer fields than the header names; skipped\n"), std::string::npos);
 	EXPECT_NE(tab.errors.find("stdin:8: no UWP (\"notauwp\"); skipped\n"), std::string::npos);
 
-	Output column = sectorTool("-s C " + sectorFixture("column.txt"), dir);
+	Output column = sectorTool("-s C " + sectorFixture("column.txt"), dir.path);
 	EXPECT_EQ(column.status, 0);
-	EXPECT_EQ(column.out.substr(column.out.find('@')),
+	EXPECT_EQ(fromTitle(column.out),
 	          "@Cindermark, subsector C\n" + std::string(corvel) +
 	          "Fourteen Char 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian);
 	EXPECT_NE(column.errors.find(":8: no UWP (\"D766523\"); skipped\n"), std::string::npos);
 	EXPECT_NE(column.errors.find("2 remarks dropped"), std::string::npos);
 
-	Output first = sectorTool(sectorFixture("column.txt"), dir);   // subsector A by default
+	Output first = sectorTool(sectorFixture("column.txt"), dir.path);   // subsector A by default
 	EXPECT_NE(first.out.find("Aldebrand     0102 A867A98-C  N Hi Ri           A    2 Im\n"), std::string::npos);
 }
 
-TEST(SectorTool, ListsTheSixteenSubsectors)
+// Unknown PBGs, gas giants in eHex or unknown, names beyond ASCII (and a
+// Latin-1 byte), other base codes, and a hex given twice.
+TEST(SectorTool, NoWorldOfRealDataLost)
 {
-	std::string dir = makeTempDir();
-	Output run = sectorTool("-l " + sectorFixture("classic.sec"), dir);
+	ScratchDir dir;
+	std::string path = sectorFixture("losses.sec");
+	Output run = sectorTool("-s C " + path, dir.path);
 	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(fromTitle(run.out),
+	          "@Kilnmoor (Cindermark)\n"
+	          "Unknownpop    1701 C544755-7  A Ag Ni           A    4 Im\n"
+	          "Allunknown    1702 B7657A9-9  N Ri                     Im\n"
+	          "Belts         1703 A867A98-C    Hi                     Zh\n"
+	          "Manygiants    1704 C6A5686-8    Wa                   9 Ko\n"
+	          "Ferr\xe9         1805 B586878-A    Ri                   3 Im\n"
+	          "K'kree Home   1806 B586878-A    Ri                   3 Kk\n"
+	          "Hapantali-Hap 1907 B586878-A    Ri                   1 Hu\n" +
+	          std::string(13, '\xeb') + " 1908 B586878-A    Ri                   1 Im\n"
+	          "Latin\xe9one     2009 E300122-8    Lo                   2 Im\n");
+	std::string at = "hxm-sector: " + path + ":";
+	EXPECT_EQ(run.errors,
+	          at + "12: name \"Ḫapantali-Ḫapantali\" written as \"Hapantali-Hap\"\n" +
+	          at + "13: name \"ëëëëëëëëëëëëëëë\" written as \"ëëëëëëëëëëëëë\"\n" +
+	          at + "14: hex 1701 already holds the world of line 6; skipped\n"
+	          "hxm-sector: base codes dropped (no icon, or a second base): 1 Q, 1 X\n"
+	          "hxm-sector: 2 unknown gas giant counts written as blanks\n");
+}
+
+TEST(SectorTool, ColumnsCountedInCharacters)
+{
+	ScratchDir dir;
+	Output run = sectorTool("-s C " + sectorFixture("utf8.txt"), dir.path);
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(fromTitle(run.out),
+	          "@Cindermark, subsector C\n"
+	          "Hapantali     1703 C544755-7  A Ag Ni                4 Hu\n"
+	          "Ferr\xe9         1804 B7657A9-9  N Ag Ri           R    9 Im\n"
+	          "K'kree Outpos 2006 B586878-A  A Ri              A      Kk\n");
+	EXPECT_EQ(run.errors.find("skipped"), std::string::npos) << run.errors;
+}
+
+TEST(SectorTool, Latin1ForHxmsFonts)
+{
+	struct Case {
+		std::string in, out;
+	} cases[] = {
+		{ "Ferré", "Ferr\xe9" }, { "Ḫapantali", "Hapantali" }, { "K’kree", "K'kree" },
+		{ "ǂ Ωmega", "? ?mega" }, { "Cafe\xcc\x81", "Cafe" }, { "Ŝtoŭ", "Stou" }, { "ẞ…", "?..." },
+		{ "Ậu", "Au" }, { "tab\there", "tab here" }, { "\xc2\x85next", " next" },
+	};
+	for (const Case &c : cases)
+		EXPECT_EQ(toLatin1(asUtf8(c.in)), c.out) << c.in;
+	// Bytes that are not UTF-8 are Latin-1, overlong forms and surrogates included.
+	EXPECT_EQ(asUtf8("caf\xe9 \xc0\xaf \xed\xa0\x80"), "café À¯ í\xc2\xa0\xc2\x80");
+	EXPECT_EQ(firstCharacters("ëëë", 2), "ëë");
+}
+
+const char routeLines[] =
+	"$1705 1805  0 0\n"
+	"$1710 1711  0 1\n"
+	"$1701 1740  0-1\n"
+	"$1703 2006  0 0\n"
+	"$1703 1604 -1 0\n"
+	"$2401 2439  0-1\n";
+const char borderLines[] =
+	"^1903 0\n^1903 1\n^1903 2\n^1903 4\n^1903 5\n"
+	"^1904 1\n^1904 2\n^1904 3\n^1904 4\n^1904 5\n";
+
+// Classic "$" lines and metadata routes that touch subsector C, with their
+// directions from C; a route elsewhere is dropped; the border of a region.
+TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
+{
+	ScratchDir dir;
+	std::string path = sectorFixture("routes.sec");
+	Output run = sectorTool("-s C " + path, dir.path);
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.out,
+	          "# Cindermark, subsector C, from " + path + "\n"
+	          "# classic fixed-column format: 2 worlds, 6 routes, 10 border sides\n"
+	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
+	          "@Emberfall (Cindermark)\n" + std::string(corvel) +
+	          "Meridian      2006 B586878-A  N Ri                   4 Im\n" + routeLines + borderLines);
+	EXPECT_EQ(run.errors, "hxm-sector: reading the metadata in " + sectorFixture("routes.xml") + "\n"
+	                      "hxm-sector: " + path + ":10: not a route \"$SSSS EEEE dx dy\"; skipped\n");
+
+	Output list = sectorTool("-l " + path, dir.path);
+	EXPECT_EQ(list.status, 0);
 	std::string expected;
-	for (char letter = 'A'; letter <= 'P'; letter++)
-		expected += std::string(1, letter) + (letter == 'A' || letter == 'F' ? "   1\n" : letter == 'C' ? "   8\n" : "   0\n");
-	EXPECT_EQ(run.out, expected);
+	for (char letter = 'A'; letter <= 'P'; letter++) {
+		const char *counts = letter == 'A' ? "  0 worlds   2 routes   0 border sides"
+		                   : letter == 'B' ? "  1 worlds   1 routes   0 border sides"
+		                   : letter == 'C' ? "  2 worlds   6 routes  10 border sides  Emberfall"
+		                   : letter == 'G' ? "  0 worlds   1 routes   0 border sides"
+		                                   : "  0 worlds   0 routes   0 border sides";
+		expected += std::string(1, letter) + " " + counts + "\n";
+	}
+	EXPECT_EQ(list.out, expected);
+}
+
+// Beyond what hxm holds: the first 80 routes and 160 border sides, and a warning.
+TEST(SectorTool, RoutesAndBorderSidesBeyondHxmsTables)
+{
+	ScratchDir dir;
+	std::string sector = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n", metadata = "<Sector><Borders>";
+	for (int i = 0; i < 81; i++)
+		sector += "$1703 1804 0 0\n";
+	sector += "$1703 2006 0 2\n";   // two subsectors down: hxm cannot draw it
+	for (int column = 17; column <= 24; column++)
+		for (int row = 1; row <= 9; row += 2)
+			metadata += "<Border>" + std::to_string(column) + (row < 10 ? "0" : "") + std::to_string(row) + "</Border>";
+	writeFile(dir.path + "/full.sec", sector);
+	writeFile(dir.path + "/full.xml", metadata + "</Borders></Sector>\n");
+	Output run = sectorTool("-s C full.sec", dir.path);
+	EXPECT_EQ(run.status, 0);
+	size_t routes = 0, borders = 0;
+	for (const std::string &line : split(run.out, '\n')) {
+		routes += line[0] == '$';
+		borders += line[0] == '^';
+	}
+	EXPECT_EQ(routes, 80u);
+	EXPECT_EQ(borders, 160u);
+	EXPECT_NE(run.errors.find("hxm-sector: subsector C holds more than 80 routes; the rest are ignored\n"),
+	          std::string::npos) << run.errors;
+	EXPECT_NE(run.errors.find("hxm-sector: subsector C holds more than 160 border sides; the rest are ignored\n"),
+	          std::string::npos) << run.errors;
+	EXPECT_NE(run.errors.find("hxm-sector: 1 routes left out: they reach beyond the next subsector\n"),
+	          std::string::npos) << run.errors;
+}
+
+// Which name wins, and the titles made of them.
+TEST(SectorTool, NamesAndTitles)
+{
+	const std::string world = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n";
+	const std::string metadata = "<Sector><Name>Meta Sector</Name><Subsectors>"
+	                             "<Subsector Index=\"C\">Meta Sub</Subsector></Subsectors></Sector>\n";
+	struct Case {
+		std::string sector, metadata, arguments, title;
+	} cases[] = {
+		{ world, "", "", "Subsector C" },
+		{ "# Name: Cindermark\n" + world, "", "", "Cindermark, subsector C" },
+		{ "#sector :  Cindermark  \n" + world, "", "", "Cindermark, subsector C" },
+		{ "# Subsector C: Comment Sub\n# Name: Cindermark\n" + world, "", "", "Comment Sub (Cindermark)" },
+		{ "# Subsector C: Comment Sub\nC: Letter Sub\n" + world, "", "", "Letter Sub" },
+		{ "C: Letter Sub\n@SUB-SECTOR: Line Sub  SECTOR: Line Sector\n" + world, "", "", "Line Sub (Line Sector)" },
+		{ "@SUB-SECTOR: Line Sub SECTOR: Line Sector\n" + world, metadata, "", "Meta Sub (Meta Sector)" },
+		{ "# Name: Cindermark\n" + world, metadata, "-t 'Given Title'", "Given Title" },
+		{ "# Name: Ḫattusa\n" + world, "", "", "Hattusa, subsector C" },
+		{ "# Name: " + std::string(100, 'x') + "\n" + world, "", "", std::string(78, 'x') },
+	};
+	for (const Case &c : cases) {
+		ScratchDir dir;
+		writeFile(dir.path + "/names.sec", c.sector);
+		if (!c.metadata.empty())
+			writeFile(dir.path + "/names.xml", c.metadata);
+		Output run = sectorTool("-s C " + c.arguments + " names.sec", dir.path);
+		EXPECT_EQ(run.status, 0) << c.title;
+		EXPECT_EQ(fromTitle(run.out), "@" + c.title + "\n" + corvel) << run.errors;
+	}
 }
 
 TEST(SectorTool, Errors)
 {
-	std::string dir = makeTempDir();
+	ScratchDir scratch;
+	std::string dir = scratch.path, classic = " " + sectorFixture("classic.sec");
 	writeFile(dir + "/plain.txt", "hello\nworld\n");
+	writeFile(dir + "/broken.xml", "<Sector>\n<Name>x</Sector>\n");
 	struct Case {
 		std::string arguments, errors;
 	} cases[] = {
 		{ "plain.txt", "hxm-sector: plain.txt: not a sector file in a format I know\n" },
 		{ "nosuch.sec", "hxm-sector: Cannot open nosuch.sec for input\n" },
-		{ "-s Q " + sectorFixture("classic.sec"), "hxm-sector: no subsector \"Q\"; the subsectors are A to P\n" },
-		{ "-s AB " + sectorFixture("classic.sec"), "hxm-sector: no subsector \"AB\"; the subsectors are A to P\n" },
+		{ "-s Q" + classic, "hxm-sector: no subsector \"Q\"; the subsectors are A to P\n" },
+		{ "-s AB" + classic, "hxm-sector: no subsector \"AB\"; the subsectors are A to P\n" },
 		{ dir, "hxm-sector: " + dir + ": cannot be read\n" },
+		{ "-t 'two\nlines'" + classic, "hxm-sector: the title may not hold a line end or another control character\n" },
+		{ "-t \"$(printf 'bell\\007')\"" + classic, "hxm-sector: the title may not hold a line end or another control character\n" },
+		{ "-m nosuch.xml" + classic, "hxm-sector: Cannot open nosuch.xml for input\n" },
+		{ "-m broken.xml" + classic, "hxm-sector: broken.xml: line 2: mismatched tag\n" },
 	};
 	for (const Case &c : cases) {
 		Output run = sectorTool(c.arguments, dir);
@@ -114,72 +285,220 @@ TEST(SectorTool, Errors)
 		EXPECT_EQ(run.errors, c.errors);
 		EXPECT_EQ(run.out, "");
 	}
-	Output usage = sectorTool("-x", dir);
-	EXPECT_EQ(usage.status, 1);
-	EXPECT_EQ(usage.errors.rfind("Usage: hxm-sector", 0), 0u);
+	// A broken metadata file found beside the data is said and left out.
+	writeFile(dir + "/side.sec", readFile(sectorFixture("classic.sec")));
+	writeFile(dir + "/side.xml", "<Sector>\n<Name>x</Sector>\n");
+	Output side = sectorTool("-s C side.sec", dir);
+	EXPECT_EQ(side.status, 0);
+	EXPECT_EQ(side.errors.find("hxm-sector: reading the metadata in side.xml\n"
+	                           "hxm-sector: side.xml: line 2: mismatched tag; not used\n"), 0u) << side.errors;
+}
+
+TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
+{
+	ScratchDir dir;
+	std::string classic = sectorFixture("classic.sec");
+	struct Case {
+		std::string arguments, message;
+	} cases[] = {
+		{ "-x " + classic, "hxm-sector: unknown option \"-x\"\n" },
+		{ "--list " + classic, "hxm-sector: unknown option \"--list\"\n" },
+		{ classic + " -s", "hxm-sector: option -s needs a value\n" },
+		{ classic + " -m", "hxm-sector: option -m needs a value\n" },
+		{ classic + " other.sec", "hxm-sector: one sector file only, not also \"other.sec\"\n" },
+		{ "-l", "hxm-sector: no sector file given\n" },
+	};
+	for (const Case &c : cases) {
+		Output run = sectorTool(c.arguments, dir.path);
+		EXPECT_EQ(run.status, 1) << c.arguments;
+		EXPECT_EQ(run.errors.substr(0, c.message.size() + 18), c.message + "Usage: hxm-sector ") << c.arguments;
+		EXPECT_EQ(run.out, "");
+	}
+	Output attached = sectorTool("-sC -tTitle " + classic, dir.path);
+	EXPECT_EQ(attached.status, 0);
+	EXPECT_NE(attached.out.find("@Title\n"), std::string::npos);
 }
 
 TEST(SectorTool, OverlongLinesZeroBytesAndControlCharacters)
 {
-	std::string dir = makeTempDir();
+	ScratchDir dir;
 	std::string good = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n";
-	writeFile(dir + "/odd.sec", good + std::string(5000, 'x') + "\n" +
-	                            std::string("Zero\0byte     1704 C544755-7    Ag   310 Im\n", 44) +
-	                            "Stray\rcr      1705 C544755-7    Ag               310 I\rm\n");
-	Output run = sectorTool("-s C odd.sec", dir);
+	writeFile(dir.path + "/odd.sec", good + std::string(5000, 'x') + "\n" +
+	                                 std::string("Zero\0byte     1704 C544755-7    Ag   310 Im\n", 44) +
+	                                 "Stray\rcr      1705 C544755-7    Ag               310 I\rm\n" +
+	                                 std::string(50000, ' ') + "\n" + std::string(50000, '-') + "\n" +
+	                                 "# Name: " + std::string(50000, 'n') + "\n");
+	Output run = sectorTool("-s C odd.sec", dir.path);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_NE(run.out.find(corvel), std::string::npos);
 	EXPECT_NE(run.out.find("Stray cr      1705 C544755-7    Ag                   0 I\n"), std::string::npos);
 	EXPECT_EQ(run.errors, "hxm-sector: odd.sec:2: longer than 1000 characters; skipped\n"
-	                      "hxm-sector: odd.sec:3: holds a zero byte; skipped\n");
+	                      "hxm-sector: odd.sec:3: holds a zero byte; skipped\n"
+	                      "hxm-sector: odd.sec:5: longer than 1000 characters; skipped\n"
+	                      "hxm-sector: odd.sec:6: longer than 1000 characters; skipped\n"
+	                      "hxm-sector: odd.sec:7: longer than 1000 characters; skipped\n");
 }
 
-// What the tool writes, hxm's reader reads back to the same worlds.
+// At most 20 messages of one kind, then their count at the end.
+TEST(SectorTool, DiagnosticsOfOneKindCapped)
+{
+	ScratchDir dir;
+	std::string sector = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n";
+	for (int i = 0; i < 25; i++)
+		sector += "Again         1703 C544755-7  A Ag Ni Ga           310 Im\n";
+	for (int i = 0; i < 3; i++)
+		sector += "Broken line   2001 nonsense here\n";
+	writeFile(dir.path + "/many.sec", sector);
+	Output run = sectorTool("-s C many.sec", dir.path);
+	EXPECT_EQ(run.status, 0);
+	std::vector<std::string> lines = split(run.errors, '\n');
+	ASSERT_EQ(lines.size(), 20u + 3 + 1 + 1) << run.errors;
+	EXPECT_EQ(lines[19], "hxm-sector: many.sec:21: hex 1703 already holds the world of line 1; skipped");
+	EXPECT_EQ(lines[20], "hxm-sector: many.sec:27: no UWP after a hex number; skipped");
+	EXPECT_EQ(lines[23], "hxm-sector: 5 more worlds on a hex already taken not shown");
+	EXPECT_EQ(lines[24], "");
+}
+
+// hxm-sector on an input without end: a child writing `lines` forever into a
+// pipe, or /dev/zero when there are none.
+struct EndlessRun {
+	pid_t writer, tool;
+};
+
+EndlessRun startEndless(const std::string &lines)
+{
+	int pipeEnds[2];
+	EXPECT_EQ(pipe(pipeEnds), 0);
+	EndlessRun run = { -1, -1 };
+	if (!lines.empty() && (run.writer = fork()) == 0) {
+		dup2(pipeEnds[1], 1);
+		execl("/usr/bin/yes", "yes", lines.c_str(), (char *)nullptr);
+		_exit(127);
+	}
+	if ((run.tool = fork()) == 0) {
+		dup2(pipeEnds[0], 0);
+		FILE *null = fopen("/dev/null", "w");
+		dup2(fileno(null), 1);
+		dup2(fileno(null), 2);
+		close(pipeEnds[0]);
+		close(pipeEnds[1]);
+		execl(HXM_SECTOR_BINARY, "hxm-sector", "-s", "C", lines.empty() ? "/dev/zero" : "-", (char *)nullptr);
+		_exit(127);
+	}
+	close(pipeEnds[0]);
+	close(pipeEnds[1]);
+	return run;
+}
+
+long bytesRead(pid_t pid)
+{
+	std::string io = readFile("/proc/" + std::to_string(pid) + "/io");
+	size_t at = io.find("rchar: ");
+	return at == std::string::npos ? -1 : atol(io.c_str() + at + 7);
+}
+
+TEST(SectorTool, MemoryFlatForEndlessInput)
+{
+	if (sanitized)
+		GTEST_SKIP() << "the sanitizer pass checks memory itself";
+	std::string block = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n$1703 1804 0 0\n" +
+	                    std::string(3000, 'x') + "\nBroken line   2001 nonsense here\n# Name: Cindermark";
+	for (const std::string &lines : { block, std::string() }) {
+		EndlessRun run = startEndless(lines);
+		std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+		long early = residentKiB(run.tool), readEarly = bytesRead(run.tool);
+		std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+		long late = residentKiB(run.tool), readLate = bytesRead(run.tool);
+		EXPECT_EQ(waitpid(run.tool, nullptr, WNOHANG), 0) << "it ended on endless input";
+		for (pid_t pid : { run.tool, run.writer })
+			if (pid > 0) {
+				kill(pid, SIGKILL);
+				waitpid(pid, nullptr, 0);
+			}
+		EXPECT_GT(readLate - readEarly, 10L << 20) << "it read too little to tell";
+		EXPECT_LT(late, 10 * 1024);
+		EXPECT_LT(late - early, 512) << early << " KiB, then " << late << " KiB";
+	}
+}
+
+// What the tool writes, hxm's reader reads back to the same worlds, routes
+// and border sides.
 TEST(SectorTool, RoundTripThroughTheReader)
 {
-	for (const char *name : { "classic.sec", "tab.tsv", "column.txt" }) {
-		std::string dir = makeTempDir();
-		Output run = sectorTool("-s C " + sectorFixture(name), dir);
+	for (const char *name : { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" }) {
+		ScratchDir dir;
+		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
 		ASSERT_EQ(run.status, 0);
 		FILE *input = fopen(sectorFixture(name).c_str(), "r");
-		Sector sector = {};
+		static Sector sector;
+		startSector(2, &sector);
 		FILE *saved = stderr;
 		stderr = fopen("/dev/null", "w");
 		ASSERT_TRUE(readSector(input, &sector));
 		fclose(stderr);
 		stderr = saved;
 		fclose(input);
-		input = fmemopen((void *)run.out.data(), run.out.size(), "r");
-		ASSERT_TRUE(input && readSubsector(input, "hxm", "sub.dat", &subsector));
-		fclose(input);
-		int compared = 0;
-		for (const SectorWorld &expected : sector.worlds) {
-			if (expected.subsector != 2)
-				continue;
-			ASSERT_LT(compared, subsector.worldCount) << name;
-			EXPECT_EQ(expected.world, subsector.worlds[compared++]) << name;
+		FILE *written = fmemopen((void *)run.out.data(), run.out.size(), "r");
+		ASSERT_TRUE(written && readSubsector(written, "hxm", "sub.dat", &subsector));
+		fclose(written);
+		ASSERT_EQ(subsector.worldCount, (int)sector.worlds.size()) << name;
+		EXPECT_GT(subsector.worldCount, 1) << name;
+		for (int i = 0; i < subsector.worldCount; i++) {
+			World expected = sector.worlds[i].world;   // an unknown count is written blank, read as none
+			if (expected.gasGiants == unknownGasGiants)
+				expected.gasGiants = 0;
+			EXPECT_EQ(expected, subsector.worlds[i]) << name;
 		}
-		EXPECT_EQ(compared, subsector.worldCount) << name;
-		EXPECT_GT(compared, 2) << name;
+	}
+	// The routes and border sides of the metadata fixture, as hxm places them.
+	const Route routes[] = {
+		{ 0, 4, 1, 4 }, { 0, 9, 0, 10 }, { 0, 0, 0, -1 }, { 0, 2, 3, 5 }, { 0, 2, -1, 3 }, { 7, 0, 7, -2 },
+	};
+	ASSERT_EQ(subsector.routeCount, 6);
+	for (int i = 0; i < 6; i++) {
+		const Route &a = routes[i], &b = subsector.routes[i];
+		EXPECT_EQ(std::vector<int>({ a.fromColumn, a.fromRow, a.toColumn, a.toRow }),
+		          std::vector<int>({ b.fromColumn, b.fromRow, b.toColumn, b.toRow })) << i;
+	}
+	const int sides[][3] = { { 2, 2, 0 }, { 2, 2, 1 }, { 2, 2, 2 }, { 2, 2, 4 }, { 2, 2, 5 },
+	                         { 2, 3, 1 }, { 2, 3, 2 }, { 2, 3, 3 }, { 2, 3, 4 }, { 2, 3, 5 } };
+	ASSERT_EQ(subsector.fileBorderCount, 10);
+	for (int i = 0; i < 10; i++) {
+		BorderSegment a = sideSegment(sides[i][0], sides[i][1], sides[i][2]), b = subsector.fileBorders[i];
+		EXPECT_EQ(std::vector<int>({ a.x1, a.y1, a.x2, a.y2 }), std::vector<int>({ b.x1, b.y1, b.x2, b.y2 })) << i;
 	}
 }
 
-// hxm-sector -s C FILE | hxm -p - draws the worlds in their hexes.
+// hxm-sector -s C FILE | hxm -p - draws the worlds in their hexes, the
+// routes and the borders.
 TEST(SectorTool, PipedIntoHxmDrawsTheSubsector)
 {
-	for (const char *name : { "classic.sec", "tab.tsv", "column.txt" }) {
-		std::string dir = makeTempDir();
-		Output run = sectorTool("-s C " + sectorFixture(name), dir);
+	for (const char *name : { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" }) {
+		ScratchDir dir;
+		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
 		ASSERT_EQ(run.status, 0);
-		RunResult drawn = runHxm({ "-p", "-" }, { dir, "private", run.out, 0 });
+		RunResult drawn = runHxm({ "-p", "-" }, { dir.path, "private", run.out, 0 });
 		ASSERT_EQ(drawn.status, 0) << drawn.errors;
+		EXPECT_EQ(drawn.errors, "") << name;
 		Xwd xwd;
-		ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
-		HexPoint corvelAt = anchorPoint(0, 2), fourteenAt = anchorPoint(1, 3), meridianAt = anchorPoint(3, 5);
-		EXPECT_EQ(rgbAt(xwd, corvelAt.x, corvelAt.y + 13), black) << name;            // a garden world
-		EXPECT_EQ(rgbAt(xwd, fourteenAt.x - 35, fourteenAt.y + 16), red) << name;      // red zone
-		EXPECT_EQ(rgbAt(xwd, meridianAt.x - 45, meridianAt.y + 16), goldenrod) << name; // amber zone
-		EXPECT_EQ(rgbAt(xwd, meridianAt.x - 35 + 6, meridianAt.y - 4 + 5), blue) << name; // base B: a star
+		ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
+		HexPoint corvelAt = anchorPoint(0, 2);
+		EXPECT_EQ(rgbAt(xwd, corvelAt.x, corvelAt.y + 13), black) << name;   // a garden world
+		if (std::string(name) == "routes.sec") {
+			// The metadata route 1705-1805, a quarter of the way, and the top side of 1903.
+			HexPoint from = anchorPoint(0, 4), to = anchorPoint(1, 4);
+			EXPECT_EQ(rgbAt(xwd, from.x + (to.x - from.x) / 4, from.y + (to.y - from.y) / 4 + mapYOffset),
+			          midnightBlue);
+			BorderSegment top = sideSegment(2, 2, 0);
+			EXPECT_EQ(rgbAt(xwd, (top.x1 + top.x2) / 2, (top.y1 + top.y2) / 2), slateGrey);
+			BorderSegment bottom = sideSegment(2, 2, 3);   // between the two hexes of the region
+			EXPECT_NE(rgbAt(xwd, (bottom.x1 + bottom.x2) / 2, (bottom.y1 + bottom.y2) / 2), slateGrey);
+		} else if (std::string(name) != "losses.sec" && std::string(name) != "utf8.txt") {
+			HexPoint fourteenAt = anchorPoint(1, 3), meridianAt = anchorPoint(3, 5);
+			EXPECT_EQ(rgbAt(xwd, fourteenAt.x - 35, fourteenAt.y + 16), red) << name;         // red zone
+			EXPECT_EQ(rgbAt(xwd, meridianAt.x - 45, meridianAt.y + 16), goldenrod) << name;   // amber zone
+			EXPECT_EQ(rgbAt(xwd, meridianAt.x - 35 + 6, meridianAt.y - 4 + 5), blue) << name; // base B: a star
+		}
 	}
 }
 

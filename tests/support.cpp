@@ -436,6 +436,20 @@ int stopCounting(RequestCounter *counter, Display *control)
 	return counter->count;
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define SANITIZED 1
+#endif
+#ifdef SANITIZED
+const bool sanitized = true;
+#else
+const bool sanitized = false;
+#endif
+
 long residentKiB(pid_t pid)
 {
 	std::ifstream status("/proc/" + std::to_string(pid) + "/status");

@@ -101,6 +101,10 @@ struct RequestCounter {
 int startCounting(RequestCounter *counter, Display *control, Window window, int opcode);
 int stopCounting(RequestCounter *counter, Display *control);
 
+// Built with AddressSanitizer, which holds freed memory in quarantine and
+// keeps valgrind from running: memory checks belong to the plain build.
+extern const bool sanitized;
+
 // Resident memory of a process in KiB, from /proc.
 long residentKiB(pid_t pid);
 

@@ -1,10 +1,16 @@
-// Arbitrary bytes as a sector file: no crash, every world lands in a
-// subsector, and the lines written for a subsector read back to its worlds.
+// Arbitrary bytes as a sector file, for a subsector chosen by the size: no
+// crash, the worlds kept lie in that subsector on distinct hexes, every
+// line written fits in what hxm reads as one line and holds no control
+// character, and hxm's reader reads the file back to the same title, worlds
+// and routes.
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "require.h"
+#include "sector/diagnostics.h"
 #include "sector/sector.h"
 #include "subsector/worldline.h"
 #include "tests/worlds.h"
@@ -17,36 +23,75 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	return 0;
 }
 
+static void requireWorldsKept(const Sector &sector)
+{
+	REQUIRE(sector.worlds.size() <= maxWorlds && sector.routes.size() <= maxRoutes);
+	for (size_t i = 0; i < sector.worlds.size(); i++) {
+		const World &world = sector.worlds[i].world;
+		SectorHex hex;
+		REQUIRE(parseHex(world.hexText, &hex) && subsectorOf(hex) == sector.chosen);
+		for (size_t j = 0; j < i; j++)
+			REQUIRE(strcmp(world.hexText, sector.worlds[j].world.hexText) != 0);
+	}
+}
+
+// Every line within 80 characters with its end, no control character in it.
+static void requireReadableLines(const std::string &text)
+{
+	size_t start = 0, end;
+	while ((end = text.find('\n', start)) != std::string::npos) {
+		REQUIRE(end - start < 80);
+		for (size_t i = start; i < end; i++)
+			REQUIRE((unsigned char)text[i] >= 0x20 && text[i] != 0x7f);
+		start = end + 1;
+	}
+	REQUIRE(start == text.size());
+}
+
+static std::string writtenFile(const Sector &sector)
+{
+	char *buffer;
+	size_t size;
+	FILE *out = open_memstream(&buffer, &size);
+	REQUIRE(out);
+	writeSubsector(out, sector, defaultTitle(sector));
+	fclose(out);
+	std::string text(buffer, size);
+	free(buffer);
+	return text;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	if (!size)
 		return 0;
 	FILE *input = fmemopen((void *)data, size, "r");
-	Sector sector = {};
+	static Sector sector;
+	startSector(size % subsectorCount, &sector);
+	resetDiagnostics();
 	FILE *saved = stderr;
 	stderr = quiet;
-	readSector(input, &sector);
+	int read = readSector(input, &sector);
 	fclose(input);
-
-	std::string lines;
-	char line[worldLineWidth + 2];
-	int written = 0;
-	for (const SectorWorld &world : sector.worlds) {
-		REQUIRE(world.subsector >= 0 && world.subsector < subsectorCount);
-		if (world.subsector == sector.worlds[0].subsector && written < maxWorlds) {
-			REQUIRE(formatWorldLine(&world.world, line) <= worldLineWidth + 1);
-			lines += line;
-			written++;
-		}
+	requireWorldsKept(sector);
+	if (!read) {
+		stderr = saved;
+		return 0;
 	}
-	FILE *output = fmemopen((void *)lines.data(), lines.size(), "r");
-	REQUIRE(output && readSubsector(output, "sector_fuzz", "output", &subsector));
-	fclose(output);
+	std::string text = writtenFile(sector);
+	requireReadableLines(text);
+	FILE *written = fmemopen((void *)text.data(), text.size(), "r");
+	REQUIRE(written && readSubsector(written, "sector_fuzz", "output", &subsector));
+	fclose(written);
 	stderr = saved;
-	REQUIRE(subsector.worldCount == written);
-	int compared = 0;
-	for (const SectorWorld &world : sector.worlds)
-		if (world.subsector == sector.worlds[0].subsector && compared < written)
-			REQUIRE(world.world == subsector.worlds[compared++]);
+	REQUIRE(toLatin1(defaultTitle(sector)).substr(0, titleCapacity - 1) + "\n" == subsector.title);
+	REQUIRE(subsector.worldCount == (int)sector.worlds.size());
+	for (int i = 0; i < subsector.worldCount; i++) {
+		World expected = sector.worlds[i].world;   // an unknown count is written blank, read as none
+		if (expected.gasGiants == unknownGasGiants)
+			expected.gasGiants = 0;
+		REQUIRE(expected == subsector.worlds[i]);
+	}
+	REQUIRE(subsector.routeCount == (int)sector.routes.size());
 	return 0;
 }

@@ -1,0 +1,47 @@
+// Text of the sector files: bounded lines, UTF-8 with a Latin-1 fall-back,
+// and the Latin-1 that hxm draws with.
+#ifndef HXM_SECTOR_TEXT_H
+#define HXM_SECTOR_TEXT_H
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// No sector line comes near this; longer ones are reported, never read.
+enum { maxLineLength = 1000 };
+
+struct InputLine {
+	std::string text;   // without its line end, at most maxLineLength bytes
+	int overlong;       // the line ran past maxLineLength; the rest was dropped
+	int zeroByte;       // it held a zero byte
+};
+
+// Reads the next line; 0 at end of input or on a read error.
+int readLine(FILE *input, InputLine *line);
+
+// The line as valid UTF-8: a byte that does not start a valid sequence is
+// read as the Latin-1 character it stands for.
+std::string asUtf8(const std::string &bytes);
+// Where each character of valid UTF-8 text starts, and the text's end.
+std::vector<size_t> characterStarts(const std::string &utf8);
+// Latin-1 for hxm's fonts: characters Latin-1 lacks are transliterated to
+// ASCII or become '?'; control characters become blanks.
+std::string toLatin1(const std::string &utf8);
+// Latin-1 bytes as UTF-8, for messages.
+std::string fromLatin1(const std::string &latin1);
+// At most `count` characters of valid UTF-8 text.
+std::string firstCharacters(const std::string &utf8, size_t count);
+
+std::string trim(const std::string &text);
+std::string lower(std::string text);
+std::vector<std::string> split(const std::string &text, char separator);
+// The words of the text, split at white space, and where each begins.
+struct Token {
+	std::string text;
+	size_t offset;
+};
+std::vector<Token> tokens(const std::string &text);
+std::vector<std::string> words(const std::string &text);
+int allDigits(const std::string &text);
+
+#endif
