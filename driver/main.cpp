@@ -98,8 +98,8 @@ static void startUp(int argc, char **argv)
 static void showWindows(void)
 {
 	XSelectInput(display, mapWindow, mapEventMask);
-	for (Window button : buttonWindows)
-		XSelectInput(display, button, ButtonPressMask | ExposureMask);
+	for (int i = 0; i < buttonCount; i++)
+		XSelectInput(display, buttonWindows[i], ButtonPressMask | ExposureMask);
 	acceptWindowManagerClose();
 	XMapWindow(display, mapWindow);
 	XMapSubwindows(display, panelWindow);

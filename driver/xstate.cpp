@@ -8,6 +8,8 @@
 
 #include <X11/Xutil.h>
 
+#include "interaction/panel.h"
+
 Display *display;
 int screenDepth;
 Window mapWindow;

@@ -5,13 +5,13 @@
 
 #include <X11/Xlib.h>
 
-enum { buttonCount = 7, mapWidth = 770, mapHeight = 1086, windowMargin = 10 };
+enum { mapWidth = 770, mapHeight = 1086, windowMargin = 10 };
 
 extern Display *display;
 extern int screenDepth;
 extern Window mapWindow;
 extern Window panelWindow;
-extern Window buttonWindows[buttonCount];
+extern Window buttonWindows[];   // buttonCount of them, indexed as interaction/panel.h says
 extern XEvent currentEvent;
 
 // A top-level window at (x, 10) with a border of 1 in its colours and its

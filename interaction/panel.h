@@ -4,11 +4,10 @@
 
 #include <cstdint>
 
-#include "driver/xstate.h"
-
+// Button indices, top to bottom; buttonWindows is indexed the same way.
 enum {
 	markBorderButton, clearBorderButton, printMapButton,
-	allegianceButton, tradeCodesButton, uwpButton, quitButton
+	allegianceButton, tradeCodesButton, uwpButton, quitButton, buttonCount
 };
 
 extern const char *const buttonLabels[buttonCount];

@@ -1,5 +1,6 @@
 // The dump file: its byte layout, independent readers, and failures.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -67,44 +68,53 @@ void expectNetpbmReads(const std::string &dir)
 	EXPECT_GT(readFile(dir + "/out.pnm").size(), 770u * 1080u);
 }
 
+// The names in `dir` that hold "xwd": the dump and any temporary file beside it.
+int xwdNames(const std::string &dir)
+{
+	int count = 0;
+	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(dir))
+		count += entry.path().filename().string().find("xwd") != std::string::npos;
+	return count;
+}
+
 TEST(Dump, TrueColorLayoutAndReaders)
 {
-	std::string dir = makeTempDir();
-	writeFile(dir + "/map.dat", sample);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 0 });
+	TempDir dir;
+	writeFile(dir.path + "/map.dat", sample);
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
 	EXPECT_EQ(run.errors, "");
-	expectLayout(dir + "/hxm.xwd", 24);
+	expectLayout(dir.path + "/hxm.xwd", 24);
 	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
 	EXPECT_EQ(xwd.header[visualClass], 4u);   // TrueColor
 	EXPECT_EQ(xwd.header[colorCount], 256u);
 	EXPECT_EQ(xwd.fileSize, 3329580u);
 	// Entries are per-channel ramps: entry i has the value i in every channel.
 	for (int i = 0; i < 256; i++)
 		ASSERT_EQ(entryPixel(xwd, i), (uint32_t)i * 0x010101) << i;
-	expectImageMagickAgrees(dir);
-	expectNetpbmReads(dir);
+	expectImageMagickAgrees(dir.path);
+	expectNetpbmReads(dir.path);
 }
 
 TEST(Dump, PseudoColorLayoutAndReaders)
 {
 	Server server = startServer({ "-screen", "0", "1280x1200x8" });
-	std::string dir = makeTempDir();
-	writeFile(dir + "/map.dat", sample);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, server.name, "", 0 });
+	TempDir dir;
+	writeFile(dir.path + "/map.dat", sample);
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, server.name, "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
-	expectLayout(dir + "/hxm.xwd", 8);
+	expectLayout(dir.path + "/hxm.xwd", 8);
 	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
 	EXPECT_EQ(xwd.header[visualClass], 3u);   // PseudoColor
 	EXPECT_EQ(xwd.header[bitsPerPixel], 8u);
 	for (uint32_t i = 0; i < xwd.header[colorCount]; i++)
 		ASSERT_EQ(entryPixel(xwd, i), i);
 	EXPECT_EQ(rgbAt(xwd, 10, 500), black);
 	EXPECT_EQ(rgbAt(xwd, 5, 500), white);
-	expectImageMagickAgrees(dir);
-	expectNetpbmReads(dir);
+	expectImageMagickAgrees(dir.path);
+	expectNetpbmReads(dir.path);
 	stopServer(&server);
 }
 
@@ -120,37 +130,35 @@ TEST(Dump, ShowsTheMapAsRendered)
 
 TEST(Dump, ReplacesAnEarlierFile)
 {
-	std::string dir = makeTempDir();
-	writeFile(dir + "/map.dat", sample);
-	writeFile(dir + "/hxm.xwd", "old");
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 0 });
+	TempDir dir;
+	writeFile(dir.path + "/map.dat", sample);
+	writeFile(dir.path + "/hxm.xwd", "old");
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
-	expectLayout(dir + "/hxm.xwd", 24);
-	EXPECT_EQ(system(("ls " + dir + " | grep -c xwd > " + dir + "/count").c_str()), 0);
-	EXPECT_EQ(readFile(dir + "/count"), "1\n");   // no temporary file left
+	expectLayout(dir.path + "/hxm.xwd", 24);
+	EXPECT_EQ(xwdNames(dir.path), 1);   // no temporary file left
 }
 
 TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
 {
 	// A directory that nobody may write to, holding an earlier dump.
-	std::string dir = makeTempDir();
-	writeFile(dir + "/map.dat", sample);
-	writeFile(dir + "/hxm.xwd", "old");
-	chmod(dir.c_str(), 0555);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir, "private", "", 1 });
+	TempDir dir;
+	writeFile(dir.path + "/map.dat", sample);
+	writeFile(dir.path + "/hxm.xwd", "old");
+	chmod(dir.path.c_str(), 0555);
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 1 });
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd: Permission denied\n");
-	EXPECT_EQ(readFile(dir + "/hxm.xwd"), "old");
+	EXPECT_EQ(readFile(dir.path + "/hxm.xwd"), "old");
 
 	// A directory in the way of the final name: the rename fails.
-	std::string other = makeTempDir();
-	writeFile(other + "/map.dat", sample);
-	ASSERT_EQ(mkdir((other + "/hxm.xwd").c_str(), 0755), 0);
-	run = runHxm({ "-p", "map.dat" }, { other, "private", "", 0 });
+	TempDir other;
+	writeFile(other.path + "/map.dat", sample);
+	ASSERT_EQ(mkdir((other.path + "/hxm.xwd").c_str(), 0755), 0);
+	run = runHxm({ "-p", "map.dat" }, { other.path, "private", "", 0 });
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd: Is a directory\n");
-	EXPECT_EQ(system(("ls " + other + " | grep -c xwd > " + other + "/count").c_str()), 0);
-	EXPECT_EQ(readFile(other + "/count"), "1\n");
+	EXPECT_EQ(xwdNames(other.path), 1);
 }
 
 } // namespace

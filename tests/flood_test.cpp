@@ -1,52 +1,29 @@
 // Floods of events and a server that goes away: the program stays correct,
 // redraws once per series of exposures, and its memory does not grow.
-#include <csignal>
 #include <string>
 
 #include <gtest/gtest.h>
 
+#include "shownprogram.h"
 #include "support.h"
 
 #include <X11/Xproto.h>
 
 namespace {
 
-enum { printMap = 2, markBorder = 0 };
-
-class Flood : public testing::Test {
+class Flood : public ShownProgram {
 protected:
-	Session s;
-	Window map = 0;
-	Window buttons[7] = {};
-
 	void SetUp() override
 	{
 		// Large blocks (the dump's image) go back to the system when freed, so
 		// resident memory shows what the program holds.
 		setenv("MALLOC_MMAP_THRESHOLD_", "131072", 1);
-		s = startSession({ fixture("full.dat") });
-		map = findWindow(s.display, "SUB-SECTOR", 5000);
-		Window panel = findWindow(s.display, "PANEL", 5000);
-		ASSERT_TRUE(map && panel);
-		Window root, parent, *children;
-		unsigned count;
-		ASSERT_TRUE(XQueryTree(s.display, panel, &root, &parent, &children, &count));
-		for (unsigned i = 0; i < count && i < 7; i++)
-			buttons[i] = children[i];
-		XFree(children);
+		ASSERT_NO_FATAL_FAILURE(start(fixture("full.dat")));
 		answered();
 	}
 
-	void TearDown() override { endSession(&s); }
-
 	// PRINT MAP as a probe: once the dump is there, every earlier event was handled.
-	int answered()
-	{
-		std::string path = s.dir + "/hxm.xwd";
-		remove(path.c_str());
-		clickAt(s.display, buttonX(), buttonY(printMap), 1);
-		return waitForFile(path, 20000);
-	}
+	int answered() { return printed(20000); }
 
 	// One series of `count` exposures, the last with count 0.
 	void exposeSeries(Window window, int count)
@@ -65,7 +42,7 @@ protected:
 
 	void markingFlood(int motions)
 	{
-		clickAt(s.display, buttonX(), buttonY(markBorder), 1);
+		press(markBorderButton);
 		for (int i = 0; i < motions; i++) {
 			movePointer(s.display, rootX(200 + i % 300), rootY(300 + i % 500));
 			if (i % 100 == 0)
@@ -115,14 +92,13 @@ TEST_F(Flood, MemoryStaysFlatUnderFloods)
 
 TEST_F(Flood, ServerGoingAwayEndsTheProgram)
 {
-	clickAt(s.display, buttonX(), buttonY(markBorder), 1);   // even while marking
+	press(markBorderButton);   // even while marking
 	XSync(s.display, False);
-	kill(s.server.pid, SIGKILL);
+	killServer(&s.server);
 	s.display = nullptr;   // our own connection is gone too; never touch it again
 	int status = waitForExit(s.pid, 5000);
 	EXPECT_EQ(status, 1);
-	EXPECT_NE(readFile(s.dir + "/errors").find("X"), std::string::npos);
-	s.server.pid = 0;
+	EXPECT_NE(readFile(s.dir.path + "/errors").find("X"), std::string::npos);
 }
 
 const std::vector<std::string> memcheck = {
@@ -146,25 +122,26 @@ TEST(Memcheck, InteractiveRunThroughThePanelIsClean)
 	if (sanitized)
 		GTEST_SKIP() << "the sanitizer pass checks memory itself";
 	commandPrefix = memcheck;
-	Session s = startSession({ fixture("full.dat") });
+	Session s;
+	startSession(&s, { fixture("full.dat") });
 	commandPrefix.clear();
 	ASSERT_TRUE(findWindow(s.display, "PANEL", 30000));
-	const int presses[] = { 3, 4, 5, 3, 4, 5, 1 };
+	const int presses[] = { allegianceButton, tradeCodesButton, uwpButton, allegianceButton,
+	                        tradeCodesButton, uwpButton, clearBorderButton };
 	for (int button : presses)
 		clickAt(s.display, buttonX(), buttonY(button), 1);
-	clickAt(s.display, buttonX(), buttonY(markBorder), 1);
+	clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
 	clickAt(s.display, rootX(223), rootY(329), 1);
 	for (int i = 0; i < 30; i++)
 		movePointer(s.display, rootX(223 + 3 * i), rootY(329 + i));
 	clickAt(s.display, rootX(313), rootY(359), 1);
 	clickAt(s.display, rootX(343), rootY(409), 3);
-	clickAt(s.display, buttonX(), buttonY(printMap), 1);
-	EXPECT_TRUE(waitForFile(s.dir + "/hxm.xwd", 30000));
-	clickAt(s.display, buttonX(), buttonY(1), 1);
-	clickAt(s.display, buttonX(), buttonY(6), 1);
+	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+	EXPECT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 30000));
+	clickAt(s.display, buttonX(), buttonY(clearBorderButton), 1);
+	clickAt(s.display, buttonX(), buttonY(quitButton), 1);
 	EXPECT_EQ(waitForExit(s.pid, 30000), 0);
-	EXPECT_EQ(readFile(s.dir + "/errors"), "");
-	endSession(&s);
+	EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 }
 
 } // namespace

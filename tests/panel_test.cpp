@@ -6,49 +6,25 @@
 
 #include <gtest/gtest.h>
 
+#include "shownprogram.h"
 #include "support.h"
 
 #include <X11/Xutil.h>
 
 namespace {
 
-enum { markBorder, clearBorder, printMap, allegiance, tradeCodes, uwp, quit };
-
-class Panel : public testing::Test {
+class Panel : public ShownProgram {
 protected:
-	Session s;
-	Window buttons[7] = {};
-
-	void SetUp() override
-	{
-		s = startSession({ fixture("two-worlds.dat") });
-		ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
-		Window panel = findWindow(s.display, "PANEL", 5000);
-		ASSERT_TRUE(panel);
-		Window root, parent, *children;
-		unsigned count;
-		ASSERT_TRUE(XQueryTree(s.display, panel, &root, &parent, &children, &count));
-		ASSERT_EQ(count, 7u);
-		for (int i = 0; i < 7; i++)
-			buttons[i] = children[i];
-		XFree(children);
-	}
-
-	void TearDown() override { endSession(&s); }
-
-	void press(int button) { clickAt(s.display, buttonX(), buttonY(button), 1); }
+	void SetUp() override { start(fixture("two-worlds.dat")); }
 
 	void pressMap(int x, int y, unsigned button) { clickAt(s.display, rootX(x), rootY(y), button); }
 
 	// PRINT MAP, then the dump read back; every earlier event was handled by then.
 	Xwd dump()
 	{
-		std::string path = s.dir + "/hxm.xwd";
-		remove(path.c_str());
-		press(printMap);
 		Xwd xwd = {};
-		EXPECT_TRUE(waitForFile(path, 5000));
-		EXPECT_TRUE(readXwd(path, &xwd));
+		EXPECT_TRUE(printed(5000));
+		EXPECT_TRUE(readXwd(s.dir.path + "/hxm.xwd", &xwd));
 		return xwd;
 	}
 
@@ -93,21 +69,21 @@ TEST_F(Panel, LabelButtonsToggleTheirLabelsAndHighlight)
 	ASSERT_GT(allegianceInk(before), 0);
 	ASSERT_GT(tradeCodesInk(before), 0);
 	ASSERT_GT(uwpInk(before), 0);
-	const int toggles[] = { allegiance, tradeCodes, uwp };
+	const int toggles[] = { allegianceButton, tradeCodesButton, uwpButton };
 	for (int button : toggles)
 		EXPECT_TRUE(highlighted(button));
-	EXPECT_FALSE(highlighted(markBorder));
+	EXPECT_FALSE(highlighted(markBorderButton));
 
-	press(allegiance);
+	press(allegianceButton);
 	Xwd noAllegiance = dump();
 	EXPECT_EQ(allegianceInk(noAllegiance), 0);
 	EXPECT_GT(tradeCodesInk(noAllegiance), 0);
 	EXPECT_GT(uwpInk(noAllegiance), 0);
-	EXPECT_FALSE(highlighted(allegiance));
-	EXPECT_TRUE(highlighted(tradeCodes));
+	EXPECT_FALSE(highlighted(allegianceButton));
+	EXPECT_TRUE(highlighted(tradeCodesButton));
 
-	press(tradeCodes);
-	press(uwp);
+	press(tradeCodesButton);
+	press(uwpButton);
 	Xwd none = dump();
 	EXPECT_EQ(tradeCodesInk(none), 0);
 	EXPECT_EQ(uwpInk(none), 0);
@@ -127,22 +103,22 @@ TEST_F(Panel, LabelButtonsToggleTheirLabelsAndHighlight)
 TEST_F(Panel, MarkingChainsSnappedSegmentsUntilButtonThree)
 {
 	Xwd before = dump();
-	press(markBorder);
+	press(markBorderButton);
 	movePointer(s.display, rootX(400), rootY(500));   // motion before the first press draws nothing
 	pressMap(223, 129, 1);                              // snaps to the vertex (220, 126)
 	movePointer(s.display, rootX(283), rootY(131));
 	pressMap(283, 131, 1);                              // (280, 126)
 	movePointer(s.display, rootX(313), rootY(178));
 	// While marking, the panel and the key q do nothing.
-	press(quit);
-	press(allegiance);
+	press(quitButton);
+	press(allegianceButton);
 	movePointer(s.display, rootX(313), rootY(178));
 	typeKey(s.display, "q", {});
-	EXPECT_TRUE(settlesTo(markBorder, 1));
+	EXPECT_TRUE(settlesTo(markBorderButton, 1));
 	pressMap(313, 178, 3);                              // (310, 176), and the mode ends
 	Xwd marked = dump();
-	EXPECT_FALSE(highlighted(markBorder));
-	EXPECT_TRUE(highlighted(allegiance));
+	EXPECT_FALSE(highlighted(markBorderButton));
+	EXPECT_TRUE(highlighted(allegianceButton));
 	EXPECT_EQ(waitForExit(s.pid, 0), -1);
 	for (int x = 225; x <= 275; x += 10)
 		EXPECT_EQ(rgbAt(marked, x, 126), slateGrey) << x;
@@ -160,14 +136,14 @@ TEST_F(Panel, MarkingChainsSnappedSegmentsUntilButtonThree)
 TEST_F(Panel, ClearBorderRemovesOnlyTheLatestMarking)
 {
 	Xwd before = dump();
-	press(clearBorder);
+	press(clearBorderButton);
 	EXPECT_TRUE(sameImage(before, dump()));
 
-	press(markBorder);
+	press(markBorderButton);
 	pressMap(223, 129, 1);
 	movePointer(s.display, rootX(283), rootY(131));
 	pressMap(283, 131, 3);
-	press(markBorder);
+	press(markBorderButton);
 	pressMap(403, 529, 1);
 	movePointer(s.display, rootX(463), rootY(531));
 	pressMap(463, 531, 3);
@@ -175,26 +151,26 @@ TEST_F(Panel, ClearBorderRemovesOnlyTheLatestMarking)
 	EXPECT_EQ(rgbAt(both, 250, 126), slateGrey);
 	EXPECT_EQ(rgbAt(both, 430, 526), slateGrey);
 
-	press(clearBorder);
+	press(clearBorderButton);
 	Xwd first = dump();
 	EXPECT_EQ(rgbAt(first, 250, 126), slateGrey);
 	EXPECT_NE(rgbAt(first, 430, 526), slateGrey);
-	press(clearBorder);
+	press(clearBorderButton);
 	EXPECT_TRUE(sameImage(first, dump()));
-	EXPECT_FALSE(highlighted(clearBorder));
+	EXPECT_FALSE(highlighted(clearBorderButton));
 }
 
 TEST_F(Panel, ZeroLengthSegmentAndAFullTable)
 {
 	Xwd before = dump();
-	press(markBorder);
+	press(markBorderButton);
 	pressMap(403, 529, 1);
 	pressMap(403, 529, 3);
 	EXPECT_TRUE(sameImage(before, dump()));
-	EXPECT_FALSE(highlighted(markBorder));
+	EXPECT_FALSE(highlighted(markBorderButton));
 
 	// 200 presses in one marking: the table keeps 160, button 3 still ends it.
-	press(markBorder);
+	press(markBorderButton);
 	for (int i = 0; i < 200; i++) {
 		int x = 203 + 60 * (i % 2);
 		movePointer(s.display, rootX(x), rootY(629));
@@ -202,16 +178,16 @@ TEST_F(Panel, ZeroLengthSegmentAndAFullTable)
 	}
 	pressMap(603, 829, 3);
 	Xwd full = dump();
-	EXPECT_FALSE(highlighted(markBorder));
+	EXPECT_FALSE(highlighted(markBorderButton));
 	EXPECT_EQ(rgbAt(full, 230, 626), slateGrey);
 	EXPECT_EQ(waitForExit(s.pid, 0), -1);
 }
 
 TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 {
-	std::vector<unsigned long> shown[7];
+	std::vector<unsigned long> shown[buttonCount];
 	auto capture = [&](std::vector<unsigned long> *pixels) {
-		for (int i = 0; i < 7; i++) {
+		for (int i = 0; i < buttonCount; i++) {
 			XImage *image = XGetImage(s.display, buttons[i], 0, 0, 100, 20, AllPlanes, ZPixmap);
 			pixels[i].clear();
 			for (int y = 0; y < 20; y++)
@@ -224,48 +200,40 @@ TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 	capture(shown);
 	// The highlighted label buttons show inverse text: some white ink on black.
 	int whiteInk = 0;
-	for (unsigned long pixel : shown[allegiance])
+	for (unsigned long pixel : shown[allegianceButton])
 		whiteInk += pixel == white;
 	EXPECT_GT(whiteInk, 20);
 
-	XSetWindowAttributes attributes;
-	attributes.override_redirect = True;
-	Window cover = XCreateWindow(s.display, DefaultRootWindow(s.display), 0, 0, 200, 200, 0,
-	                             CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect,
-	                             &attributes);
-	XMapRaised(s.display, cover);
-	XSync(s.display, False);
-	XDestroyWindow(s.display, cover);
-	XSync(s.display, False);
+	coverAndUncover(s.display, 200, 200);
 	dump();
-	std::vector<unsigned long> again[7];
+	std::vector<unsigned long> again[buttonCount];
 	capture(again);
-	for (int i = 0; i < 7; i++)
+	for (int i = 0; i < buttonCount; i++)
 		EXPECT_EQ(shown[i], again[i]) << i;
 }
 
 TEST_F(Panel, PrintMapFailureIsReportedAndTheProgramGoesOn)
 {
 	// A directory in the way of "hxm.xwd": the dump cannot be put in place.
-	ASSERT_EQ(mkdir((s.dir + "/hxm.xwd").c_str(), 0755), 0);
-	press(printMap);
+	ASSERT_EQ(mkdir((s.dir.path + "/hxm.xwd").c_str(), 0755), 0);
+	press(printMapButton);
 	std::string errors;
 	for (int tries = 0; tries < 500 && errors.empty(); tries++) {
 		usleep(10000);
-		errors = readFile(s.dir + "/errors");
+		errors = readFile(s.dir.path + "/errors");
 	}
 	EXPECT_EQ(errors, "hxm: Cannot write hxm.xwd: Is a directory\n");
-	EXPECT_TRUE(settlesTo(printMap, 0));
-	ASSERT_EQ(rmdir((s.dir + "/hxm.xwd").c_str()), 0);
+	EXPECT_TRUE(settlesTo(printMapButton, 0));
+	ASSERT_EQ(rmdir((s.dir.path + "/hxm.xwd").c_str()), 0);
 	Xwd xwd = dump();
 	EXPECT_EQ(xwd.header[pixmapWidth], 770u);
 }
 
 TEST_F(Panel, QuitEndsTheProgram)
 {
-	press(quit);
+	press(quitButton);
 	EXPECT_EQ(waitForExit(s.pid, 5000), 0);
-	EXPECT_EQ(readFile(s.dir + "/errors"), "");
+	EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 }
 
 // The map window's pixels as the server holds them.
@@ -302,7 +270,8 @@ TEST(RubberBand, VisibleOverTheBackgroundAndRemovedPixelForPixel)
 	const char *screens[] = { "1280x1200x24", "1280x1200x16", "1280x1200x8" };
 	for (const char *screen : screens) {
 		SCOPED_TRACE(screen);
-		Session s = startSession({ fixture("two-worlds.dat") }, { "-screen", "0", screen });
+		Session s;
+		startSession(&s, { fixture("two-worlds.dat") }, { "-screen", "0", screen });
 		Window map = findWindow(s.display, "SUB-SECTOR", 5000);
 		ASSERT_TRUE(map && findWindow(s.display, "PANEL", 5000));
 		unsigned long blackPixel = BlackPixel(s.display, 0), whitePixel = WhitePixel(s.display, 0);
@@ -311,7 +280,7 @@ TEST(RubberBand, VisibleOverTheBackgroundAndRemovedPixelForPixel)
 		std::vector<unsigned long> before = mapPixelsOnce(s.display, map, [&](const std::vector<unsigned long> &p) {
 			return at(p, 10, 500) == blackPixel;
 		});
-		clickAt(s.display, buttonX(), buttonY(markBorder), 1);
+		clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
 		clickAt(s.display, rootX(400), rootY(570), 1);     // start point (400, 566)
 
 		// A horizontal band to (500, 566): every background pixel on it turns foreground.
@@ -343,7 +312,6 @@ TEST(RubberBand, VisibleOverTheBackgroundAndRemovedPixelForPixel)
 				if (at(moved, x, y) != at(before, x, y))
 					changed += !(x >= 399 && x <= 401 && y >= 566 && y <= 666);
 		EXPECT_EQ(changed, 0);
-		endSession(&s);
 	}
 }
 

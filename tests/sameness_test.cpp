@@ -52,18 +52,17 @@ TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
 {
 	for (int d = 0; d < 3; d++) {
 		Server server = startServer({ "-screen", "0", std::string("1280x1200x") + depths[d] });
-		std::string dir = makeTempDir();
+		TempDir dir;
 		for (int i = 0; i < 5; i++) {
 			std::vector<std::string> args = cases[i].options;
 			args.push_back("-p");
 			args.push_back(path(cases[i]));
-			RunResult run = runHxm(args, { dir, server.name, "", 0 });
+			RunResult run = runHxm(args, { dir.path, server.name, "", 0 });
 			EXPECT_EQ(run.status, 0) << run.errors;
-			uint64_t sum = checksum(readFile(dir + "/hxm.xwd"));
+			uint64_t sum = checksum(readFile(dir.path + "/hxm.xwd"));
 			EXPECT_EQ(sum, expected[d][i]) << "depth " << depths[d] << ", case " << i << ": 0x"
 			                               << std::hex << sum;
 		}
-		EXPECT_EQ(system(("rm -rf " + dir).c_str()), 0);
 		stopServer(&server);
 	}
 }
@@ -72,9 +71,10 @@ TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
 // toggle the map as shown then.
 TEST(Sameness, PrintMapFromThePanel)
 {
-	Session s = startSession({ fixture("full.dat") });
+	Session s;
+	startSession(&s, { fixture("full.dat") });
 	EXPECT_TRUE(findWindow(s.display, "PANEL", 5000));
-	std::string dump = s.dir + "/hxm.xwd";
+	std::string dump = s.dir.path + "/hxm.xwd";
 	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
 	EXPECT_TRUE(waitForFile(dump, 5000));
 	EXPECT_EQ(checksum(readFile(dump)), expected[0][1]);
@@ -88,8 +88,6 @@ TEST(Sameness, PrintMapFromThePanel)
 	EXPECT_TRUE(waitForFile(dump, 5000));
 	uint64_t sum = checksum(readFile(dump));
 	EXPECT_EQ(sum, 0x4a9eecb207da9553u) << std::hex << sum;
-	endSession(&s);
-	EXPECT_EQ(system(("rm -rf " + s.dir).c_str()), 0);
 }
 
 } // namespace

@@ -21,13 +21,6 @@
 
 namespace {
 
-
-// A temporary directory, removed with everything in it when the test ends.
-struct ScratchDir {
-	std::string path = makeTempDir();
-	~ScratchDir() { EXPECT_EQ(system(("rm -rf '" + path + "'").c_str()), 0); }
-};
-
 struct Output {
 	int status;
 	std::string out, errors;
@@ -49,7 +42,7 @@ const char meridian[] = "Meridian      2006 B586878-A  B Ri Pa Ph An Cp  A    4 
 
 TEST(SectorTool, ClassicFormatReadByTheLookOfItsFields)
 {
-	ScratchDir dir;
+	TempDir dir;
 	Output run = sectorTool("-s c " + sectorFixture("classic.sec"), dir.path);
 	EXPECT_EQ(run.status, 0);
 	std::string path = sectorFixture("classic.sec");
@@ -78,7 +71,7 @@ TEST(SectorTool, ClassicFormatReadByTheLookOfItsFields)
 
 TEST(SectorTool, TabAndColumnFormatsByTheirHeaders)
 {
-	ScratchDir dir;
+	TempDir dir;
 	Output tab = sectorTool("-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"), dir.path);
 	EXPECT_EQ(tab.status, 0);
 	EXPECT_EQ(fromTitle(tab.out),
@@ -104,7 +97,7 @@ TEST(SectorTool, TabAndColumnFormatsByTheirHeaders)
 // Latin-1 byte), other base codes, and a hex given twice.
 TEST(SectorTool, NoWorldOfRealDataLost)
 {
-	ScratchDir dir;
+	TempDir dir;
 	std::string path = sectorFixture("losses.sec");
 	Output run = sectorTool("-s C " + path, dir.path);
 	EXPECT_EQ(run.status, 0);
@@ -130,7 +123,7 @@ TEST(SectorTool, NoWorldOfRealDataLost)
 
 TEST(SectorTool, ColumnsCountedInCharacters)
 {
-	ScratchDir dir;
+	TempDir dir;
 	Output run = sectorTool("-s C " + sectorFixture("utf8.txt"), dir.path);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(fromTitle(run.out),
@@ -172,7 +165,7 @@ const char borderLines[] =
 // directions from C; a route elsewhere is dropped; the border of a region.
 TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
 {
-	ScratchDir dir;
+	TempDir dir;
 	std::string path = sectorFixture("routes.sec");
 	Output run = sectorTool("-s C " + path, dir.path);
 	EXPECT_EQ(run.status, 0);
@@ -202,7 +195,7 @@ TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
 // Beyond what hxm holds: the first 80 routes and 160 border sides, and a warning.
 TEST(SectorTool, RoutesAndBorderSidesBeyondHxmsTables)
 {
-	ScratchDir dir;
+	TempDir dir;
 	std::string sector = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n", metadata = "<Sector><Borders>";
 	for (int i = 0; i < 81; i++)
 		sector += "$1703 1804 0 0\n";
@@ -250,7 +243,7 @@ TEST(SectorTool, NamesAndTitles)
 		{ "# Name: " + std::string(100, 'x') + "\n" + world, "", "", std::string(78, 'x') },
 	};
 	for (const Case &c : cases) {
-		ScratchDir dir;
+		TempDir dir;
 		writeFile(dir.path + "/names.sec", c.sector);
 		if (!c.metadata.empty())
 			writeFile(dir.path + "/names.xml", c.metadata);
@@ -262,7 +255,7 @@ TEST(SectorTool, NamesAndTitles)
 
 TEST(SectorTool, Errors)
 {
-	ScratchDir scratch;
+	TempDir scratch;
 	std::string dir = scratch.path, classic = " " + sectorFixture("classic.sec");
 	writeFile(dir + "/plain.txt", "hello\nworld\n");
 	writeFile(dir + "/broken.xml", "<Sector>\n<Name>x</Sector>\n");
@@ -296,7 +289,7 @@ TEST(SectorTool, Errors)
 
 TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
 {
-	ScratchDir dir;
+	TempDir dir;
 	std::string classic = sectorFixture("classic.sec");
 	struct Case {
 		std::string arguments, message;
@@ -321,7 +314,7 @@ TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
 
 TEST(SectorTool, OverlongLinesZeroBytesAndControlCharacters)
 {
-	ScratchDir dir;
+	TempDir dir;
 	std::string good = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n";
 	writeFile(dir.path + "/odd.sec", good + std::string(5000, 'x') + "\n" +
 	                                 std::string("Zero\0byte     1704 C544755-7    Ag   310 Im\n", 44) +
@@ -342,7 +335,7 @@ TEST(SectorTool, OverlongLinesZeroBytesAndControlCharacters)
 // At most 20 messages of one kind, then their count at the end.
 TEST(SectorTool, DiagnosticsOfOneKindCapped)
 {
-	ScratchDir dir;
+	TempDir dir;
 	std::string sector = "Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n";
 	for (int i = 0; i < 25; i++)
 		sector += "Again         1703 C544755-7  A Ag Ni Ga           310 Im\n";
@@ -426,7 +419,7 @@ TEST(SectorTool, MemoryFlatForEndlessInput)
 TEST(SectorTool, RoundTripThroughTheReader)
 {
 	for (const char *name : { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" }) {
-		ScratchDir dir;
+		TempDir dir;
 		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
 		ASSERT_EQ(run.status, 0);
 		FILE *input = fopen(sectorFixture(name).c_str(), "r");
@@ -474,7 +467,7 @@ TEST(SectorTool, RoundTripThroughTheReader)
 TEST(SectorTool, PipedIntoHxmDrawsTheSubsector)
 {
 	for (const char *name : { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" }) {
-		ScratchDir dir;
+		TempDir dir;
 		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
 		ASSERT_EQ(run.status, 0);
 		RunResult drawn = runHxm({ "-p", "-" }, { dir.path, "private", run.out, 0 });

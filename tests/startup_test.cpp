@@ -53,12 +53,12 @@ TEST(StartUp, FailuresEndWithTheirMessage)
 
 TEST(StartUp, MissingDefaultFontsGiveTheirHint)
 {
-	std::string fonts = makeTempDir();
-	std::string setup = "cd " + fonts + " && cp /usr/share/fonts/X11/misc/8x13-ISO8859-1.pcf.gz . && "
+	TempDir fonts;
+	std::string setup = "cd " + fonts.path + " && cp /usr/share/fonts/X11/misc/8x13-ISO8859-1.pcf.gz . && "
 	                    "printf '1\\n8x13-ISO8859-1.pcf.gz -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1\\n' >fonts.dir && "
 	                    "printf '8x13 -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1\\n' >fonts.alias";
 	ASSERT_EQ(system(setup.c_str()), 0);
-	Server withoutBold = startServer({ "-fp", fonts + ",built-ins" });
+	Server withoutBold = startServer({ "-fp", fonts.path + ",built-ins" });
 	RunResult run = printOnly({}, withoutBold.name);
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot open font \"8x13bold\"\n\tTry specifying a font for me to use with -fb\n");
@@ -130,14 +130,14 @@ TEST(StartUp, FullColormapsNameTheColourThatGotNoCell)
 
 TEST(StartUp, DashReadsTheMapFromStandardInput)
 {
-	std::string dir = makeTempDir();
-	RunResult run = runHxm({ "-p", "-" }, { dir, "private", readFile(sample), 0 });
+	TempDir dir;
+	RunResult run = runHxm({ "-p", "-" }, { dir.path, "private", readFile(sample), 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
 	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
 	EXPECT_GT(countRgb(xwd, 0, 0, 770, 24, black), 50);   // the title was read
 	// Messages call standard input "stdin".
-	run = runHxm({ "-p", "-" }, { dir, "private", "Nowhere       0000 A867A98-C\n", 0 });
+	run = runHxm({ "-p", "-" }, { dir.path, "private", "Nowhere       0000 A867A98-C\n", 0 });
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.errors, "hxm: stdin:1: world at hex 0000 lies on no grid position; skipped\n");
 }
@@ -145,11 +145,11 @@ TEST(StartUp, DashReadsTheMapFromStandardInput)
 TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)
 {
 	Server grey = startServer({ "-screen", "0", "1280x1200x8", "-cc", "1" });
-	std::string dir = makeTempDir();
-	RunResult run = runHxm({ "-p", sample }, { dir, grey.name, "", 0 });
+	TempDir dir;
+	RunResult run = runHxm({ "-p", sample }, { dir.path, grey.name, "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
 	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
 	EXPECT_EQ(xwd.header[visualClass], 1u);   // GrayScale
 	EXPECT_EQ(rgbAt(xwd, 10, 500), black);
 	EXPECT_EQ(rgbAt(xwd, 5, 500), white);
@@ -213,13 +213,13 @@ TEST(Interactive, WindowsCarryTheirStandardProperties)
 	const Case cases[] = { { "1280x1200x24", 790 }, { "902x1200x24", 790 }, { "901x1200x24", 10 } };
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.screen);
-		Session s = startSession({ "-fg", "black", sample }, { "-screen", "0", c.screen });
+		Session s;
+		startSession(&s, { "-fg", "black", sample }, { "-screen", "0", c.screen });
 		Window map = findWindow(s.display, "SUB-SECTOR", 5000);
 		Window panel = findWindow(s.display, "PANEL", 5000);
 		ASSERT_TRUE(map && panel);
 		expectProperties(s.display, map, "SUB-SECTOR", 10, 770, 1086, { "hxm", "-fg", "black", sample });
 		expectProperties(s.display, panel, "PANEL", c.panelX, 110, 180, { "hxm", "-fg", "black", sample });
-		endSession(&s);
 	}
 }
 
@@ -246,7 +246,8 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 	const Case cases[] = { { "SUB-SECTOR", 0 }, { "PANEL", 0 }, { "SUB-SECTOR", 1 }, { "PANEL", 1 } };
 	for (const Case &c : cases) {
 		SCOPED_TRACE(std::string(c.window) + (c.marking ? " while marking" : ""));
-		Session s = startSession({ sample });
+		Session s;
+		startSession(&s, { sample });
 		ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
 		ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
 		// An unrelated client message changes nothing.
@@ -258,18 +259,17 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 		other.xclient.data.l[0] = XInternAtom(s.display, "WM_TAKE_FOCUS", False);
 		XSendEvent(s.display, other.xclient.window, False, NoEventMask, &other);
 		if (c.marking) {
-			clickAt(s.display, buttonX(), buttonY(0), 1);
+			clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
 			clickAt(s.display, rootX(400), rootY(570), 1);
 			movePointer(s.display, rootX(500), rootY(570));
 		}
 		// PRINT MAP answers (after marking: not at all), so the events before it were read.
-		clickAt(s.display, buttonX(), buttonY(2), 1);
-		EXPECT_EQ(waitForFile(s.dir + "/hxm.xwd", c.marking ? 200 : 5000), !c.marking);
+		clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+		EXPECT_EQ(waitForFile(s.dir.path + "/hxm.xwd", c.marking ? 200 : 5000), !c.marking);
 		EXPECT_EQ(waitForExit(s.pid, 0), -1);
 		sendDeleteWindow(s.display, findWindow(s.display, c.window, 0));
 		EXPECT_EQ(waitForExit(s.pid, 5000), 0);
-		EXPECT_EQ(readFile(s.dir + "/errors"), "");
-		endSession(&s);
+		EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 	}
 }
 
@@ -281,22 +281,22 @@ TEST(Interactive, StopSignalsEndTheProgram)
 	for (int stopSignal : signals)
 		for (int marking = 0; marking <= 1; marking++) {
 			SCOPED_TRACE(std::string(strsignal(stopSignal)) + (marking ? " while marking" : ""));
-			Session s = startSession({ sample });
+			Session s;
+			startSession(&s, { sample });
 			ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
 			ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
 			// PRINT MAP answers, so the program waits in its loop by then.
-			clickAt(s.display, buttonX(), buttonY(2), 1);
-			ASSERT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
+			clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+			ASSERT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 5000));
 			if (marking) {
-				clickAt(s.display, buttonX(), buttonY(0), 1);
+				clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
 				clickAt(s.display, rootX(400), rootY(570), 1);
 				movePointer(s.display, rootX(500), rootY(570));
 			}
 			usleep(50000);
 			kill(s.pid, stopSignal);
 			EXPECT_EQ(waitForExit(s.pid, 2000), 1);
-			EXPECT_EQ(readFile(s.dir + "/errors"), "");
-			endSession(&s);
+			EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 		}
 }
 
@@ -316,11 +316,11 @@ std::vector<std::string> temporaryDumps(const std::string &dir)
 // temporary file was made; returns whether that file appeared.
 int startDumpAndHold(Session *s)
 {
-	writeFile(s->dir + "/hxm.xwd", "old");
+	writeFile(s->dir.path + "/hxm.xwd", "old");
 	XGrabServer(s->display);
-	clickAt(s->display, buttonX(), buttonY(2), 1);
+	clickAt(s->display, buttonX(), buttonY(printMapButton), 1);
 	for (int tries = 0; tries < 500; tries++) {
-		if (!temporaryDumps(s->dir).empty())
+		if (!temporaryDumps(s->dir.path).empty())
 			return 1;
 		usleep(10000);
 	}
@@ -331,7 +331,8 @@ int startDumpAndHold(Session *s)
 // is removed, the earlier dump stays, and the program ends with status 1.
 TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
 {
-	Session s = startSession({ sample });
+	Session s;
+	startSession(&s, { sample });
 	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
 	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
 	ASSERT_TRUE(startDumpAndHold(&s));
@@ -340,33 +341,33 @@ TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
 	XUngrabServer(s.display);
 	XSync(s.display, False);
 	EXPECT_EQ(waitForExit(s.pid, 5000), 1);
-	EXPECT_EQ(temporaryDumps(s.dir), std::vector<std::string>());
-	EXPECT_EQ(readFile(s.dir + "/hxm.xwd"), "old");
-	EXPECT_EQ(readFile(s.dir + "/errors"), "hxm: Cannot write hxm.xwd: Interrupted system call\n");
-	endSession(&s);
+	EXPECT_EQ(temporaryDumps(s.dir.path), std::vector<std::string>());
+	EXPECT_EQ(readFile(s.dir.path + "/hxm.xwd"), "old");
+	EXPECT_EQ(readFile(s.dir.path + "/errors"), "hxm: Cannot write hxm.xwd: Interrupted system call\n");
 }
 
 // The server lost during a dump: Xlib's message and status 1, as ever, and
 // the temporary file is removed.
 TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
 {
-	Session s = startSession({ sample });
+	Session s;
+	startSession(&s, { sample });
 	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
 	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
 	ASSERT_TRUE(startDumpAndHold(&s));
 	stopServer(&s.server);
 	s.display = nullptr;   // our own connection went with the server; never touch it again
 	EXPECT_EQ(waitForExit(s.pid, 5000), 1);
-	EXPECT_EQ(temporaryDumps(s.dir), std::vector<std::string>());
-	EXPECT_EQ(readFile(s.dir + "/hxm.xwd"), "old");
-	std::string errors = readFile(s.dir + "/errors");
+	EXPECT_EQ(temporaryDumps(s.dir.path), std::vector<std::string>());
+	EXPECT_EQ(readFile(s.dir.path + "/hxm.xwd"), "old");
+	std::string errors = readFile(s.dir.path + "/errors");
 	EXPECT_EQ(errors, "X connection to " + s.server.name + " broken (explicit kill or server shutdown).\r\n");
-	endSession(&s);
 }
 
 TEST(Interactive, OnlyThePlainKeyQQuits)
 {
-	Session s = startSession({ sample });
+	Session s;
+	startSession(&s, { sample });
 	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
 	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));   // mapped last
 	movePointer(s.display, 400, 600);
@@ -375,14 +376,13 @@ TEST(Interactive, OnlyThePlainKeyQQuits)
 	typeKey(s.display, "Escape", {});
 	clickAt(s.display, 400, 600, 1);   // a press on the map does nothing
 	// PRINT MAP answers, so the keys before it were read and did not quit.
-	clickAt(s.display, buttonX(), buttonY(2), 1);
-	EXPECT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
+	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+	EXPECT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 5000));
 	EXPECT_EQ(waitForExit(s.pid, 100), -1);
 	movePointer(s.display, 400, 600);
 	typeKey(s.display, "q", {});
 	EXPECT_EQ(waitForExit(s.pid, 5000), 0);
-	EXPECT_EQ(readFile(s.dir + "/errors"), "");
-	endSession(&s);
+	EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 }
 
 // What the map window shows, as 0xRRGGBB, from (0, 0) to (770, 1080).
@@ -410,23 +410,15 @@ std::vector<uint32_t> dumpPixels(const std::string &path)
 
 TEST(Interactive, ExposureRedrawsTheWholeMap)
 {
-	Session s = startSession({ fixture("../../examples/verdant-reach.dat") });
+	Session s;
+	startSession(&s, { fixture("../../examples/verdant-reach.dat") });
 	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
 	ASSERT_TRUE(map && findWindow(s.display, "PANEL", 5000));
-	clickAt(s.display, buttonX(), buttonY(2), 1);
-	ASSERT_TRUE(waitForFile(s.dir + "/hxm.xwd", 5000));
-	std::vector<uint32_t> expected = dumpPixels(s.dir + "/hxm.xwd");
+	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+	ASSERT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 5000));
+	std::vector<uint32_t> expected = dumpPixels(s.dir.path + "/hxm.xwd");
 	// Cover the map with a window of our own, then take it away.
-	XSetWindowAttributes attributes;
-	attributes.override_redirect = True;
-	attributes.background_pixel = 0x00ff00;
-	Window cover = XCreateWindow(s.display, DefaultRootWindow(s.display), 0, 0, 1280, 1200, 0,
-	                             CopyFromParent, InputOutput, CopyFromParent,
-	                             CWOverrideRedirect | CWBackPixel, &attributes);
-	XMapRaised(s.display, cover);
-	XSync(s.display, False);
-	XDestroyWindow(s.display, cover);
-	XSync(s.display, False);
+	coverAndUncover(s.display, 1280, 1200);
 	// The panel lies beside the map: all of the map shows.
 	std::vector<uint32_t> shown;
 	for (int tries = 0; tries < 100; tries++) {
@@ -444,7 +436,6 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 		for (int x = 0; x < 770; x++)
 			wrong += shown[y * 770 + x] != expected[y * 770 + x];
 	EXPECT_EQ(wrong, 0);
-	endSession(&s);
 }
 
 } // namespace

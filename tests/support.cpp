@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "shownprogram.h"
 #include "support.h"
 
 #include <cerrno>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/prctl.h>
@@ -20,12 +22,21 @@
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/record.h>
 
-std::string makeTempDir(void)
+TempDir::TempDir()
 {
-	char path[] = "/tmp/hxm-test-XXXXXX";
-	EXPECT_NE(mkdtemp(path), nullptr);
-	chmod(path, 0777);
-	return path;
+	char name[] = "/tmp/hxm-test-XXXXXX";
+	EXPECT_NE(mkdtemp(name), nullptr);
+	path = name;
+}
+
+// A test may have closed the directory to others or to writing; it is ours.
+TempDir::~TempDir()
+{
+	std::error_code error;
+	std::filesystem::permissions(path, std::filesystem::perms::owner_all,
+	                             std::filesystem::perm_options::add, error);
+	std::filesystem::remove_all(path, error);
+	EXPECT_FALSE(error) << path << ": " << error.message();
 }
 
 std::string fixture(const std::string &name) { return std::string(FIXTURES) + "/" + name; }
@@ -99,7 +110,8 @@ static std::string displayName(const std::string &display)
 RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 {
 	std::string display = displayName(setup.display);
-	std::string dir = setup.directory.empty() ? makeTempDir() : setup.directory;
+	TempDir scratch;
+	const std::string &dir = setup.directory.empty() ? scratch.path : setup.directory;
 	std::string inputPath = dir + "/.stdin", errorsPath = dir + "/.stderr";
 	writeFile(inputPath, setup.input);
 	pid_t pid = fork();
@@ -191,6 +203,20 @@ void stopServer(Server *server)
 	server->pid = 0;
 }
 
+// Until it is reaped the dead server still holds its display number, so
+// no other server can have taken the lock removed here.
+void killServer(Server *server)
+{
+	kill(server->pid, SIGKILL);
+	siginfo_t info;
+	waitid(P_PID, server->pid, &info, WEXITED | WNOWAIT);
+	std::string number = server->name.substr(1);
+	unlink(("/tmp/.X" + number + "-lock").c_str());
+	unlink(("/tmp/.X11-unix/X" + number).c_str());
+	waitpid(server->pid, nullptr, 0);
+	server->pid = 0;
+}
+
 static Server privateServer;
 
 static void stopPrivateServer(void) { stopServer(&privateServer); }
@@ -277,17 +303,14 @@ int countRgb(const Xwd &xwd, int x, int y, int width, int height, uint32_t rgb)
 
 int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd)
 {
-	std::string dir = makeTempDir();
-	writeFile(dir + "/map.dat", data);
+	TempDir dir;
+	writeFile(dir.path + "/map.dat", data);
 	std::vector<std::string> args = options;
 	args.push_back("-p");
 	args.push_back("map.dat");
-	RunResult result = runHxm(args, { dir, "private", "", 0 });
+	RunResult result = runHxm(args, { dir.path, "private", "", 0 });
 	EXPECT_EQ(result.status, 0) << result.errors;
-	int ok = result.status == 0 && readXwd(dir + "/hxm.xwd", xwd);
-	std::string cleanup = "rm -rf " + dir;
-	EXPECT_EQ(system(cleanup.c_str()), 0);
-	return ok;
+	return result.status == 0 && readXwd(dir.path + "/hxm.xwd", xwd);
 }
 
 static Window findIn(Display *display, Window parent, const char *name)
@@ -360,24 +383,62 @@ int waitForFile(const std::string &path, int milliseconds)
 	return 0;
 }
 
-Session startSession(const std::vector<std::string> &args, const std::vector<std::string> &serverArgs)
+void startSession(Session *s, const std::vector<std::string> &args, const std::vector<std::string> &serverArgs)
 {
-	Session s;
-	s.server = startServer(serverArgs);
-	s.display = XOpenDisplay(s.server.name.c_str());
-	EXPECT_NE(s.display, nullptr);
-	s.dir = makeTempDir();
-	s.pid = startHxm(args, s.dir, s.server.name, s.dir + "/errors");
-	return s;
+	s->server = startServer(serverArgs);
+	s->display = XOpenDisplay(s->server.name.c_str());
+	EXPECT_NE(s->display, nullptr);
+	s->pid = startHxm(args, s->dir.path, s->server.name, s->dir.path + "/errors");
 }
 
 void endSession(Session *s)
 {
-	if (waitForExit(s->pid, 0) == -1)
+	if (s->pid > 0 && waitForExit(s->pid, 0) == -1)
 		stopProcess(s->pid);
+	s->pid = 0;
 	if (s->display)
 		XCloseDisplay(s->display);
+	s->display = nullptr;
 	stopServer(&s->server);
+}
+
+Session::~Session() { endSession(this); }
+
+void ShownProgram::start(const std::string &dataPath)
+{
+	startSession(&s, { dataPath });
+	map = findWindow(s.display, "SUB-SECTOR", 5000);
+	Window panel = findWindow(s.display, "PANEL", 5000);
+	ASSERT_TRUE(map && panel);
+	Window root, parent, *children;
+	unsigned count;
+	ASSERT_TRUE(XQueryTree(s.display, panel, &root, &parent, &children, &count));
+	ASSERT_EQ(count, (unsigned)buttonCount);
+	for (int i = 0; i < buttonCount; i++)
+		buttons[i] = children[i];
+	XFree(children);
+}
+
+int ShownProgram::printed(int milliseconds)
+{
+	std::string path = s.dir.path + "/hxm.xwd";
+	remove(path.c_str());
+	press(printMapButton);
+	return waitForFile(path, milliseconds);
+}
+
+void coverAndUncover(Display *display, int width, int height)
+{
+	XSetWindowAttributes attributes;
+	attributes.override_redirect = True;
+	attributes.background_pixel = 0x00ff00;
+	Window cover = XCreateWindow(display, DefaultRootWindow(display), 0, 0, width, height, 0,
+	                             CopyFromParent, InputOutput, CopyFromParent,
+	                             CWOverrideRedirect | CWBackPixel, &attributes);
+	XMapRaised(display, cover);
+	XSync(display, False);
+	XDestroyWindow(display, cover);
+	XSync(display, False);
 }
 
 int rootX(int mapX) { return 11 + mapX; }

@@ -10,6 +10,8 @@
 
 #include <X11/Xlib.h>
 
+#include "interaction/panel.h"
+
 struct RunResult {
 	int status;          // exit status, or -1 when it did not exit normally
 	std::string errors;  // what it wrote to standard error
@@ -25,7 +27,16 @@ struct RunSetup {
 // Words put before the program when it is run, such as a valgrind command.
 extern std::vector<std::string> commandPrefix;
 
-std::string makeTempDir(void);
+// A fresh directory under /tmp, open to its owner only, removed with all
+// it holds when it goes out of scope.
+struct TempDir {
+	std::string path;
+	TempDir();
+	~TempDir();
+	TempDir(const TempDir &) = delete;
+	TempDir &operator=(const TempDir &) = delete;
+};
+
 std::string fixture(const std::string &name);
 void writeFile(const std::string &path, const std::string &content);
 std::string readFile(const std::string &path);
@@ -39,6 +50,9 @@ struct Server {
 };
 Server startServer(const std::vector<std::string> &args);
 void stopServer(Server *server);
+// Kills the server at once, the way a crash would, and removes the lock
+// and socket it had no chance to remove.
+void killServer(Server *server);
 
 // A dump read back: header words in host order, colour entries, image data.
 struct Xwd {
@@ -67,17 +81,6 @@ void clickAt(Display *display, int x, int y, unsigned button);
 void typeKey(Display *display, const char *keysym, const std::vector<const char *> &modifiers);
 int waitForFile(const std::string &path, int milliseconds);
 
-// A running program on a server of its own, and a connection to that server.
-struct Session {
-	Server server;
-	Display *display;
-	pid_t pid;
-	std::string dir;
-};
-Session startSession(const std::vector<std::string> &args,
-                     const std::vector<std::string> &serverArgs = { "-screen", "0", "1280x1200x24" });
-void endSession(Session *session);
-
 // Map-window and panel-button points on the root window. Without a window
 // manager, on the sessions' screens wide enough for both side by side, the
 // map sits at (10, 10) and the panel right of it at (790, 10), both with a
@@ -86,6 +89,24 @@ int rootX(int mapX);
 int rootY(int mapY);
 int buttonX(void);
 int buttonY(int index);
+
+// A running program on a server of its own, a connection to that server,
+// and the program's current directory; all of it ends with the session.
+struct Session {
+	Server server = {};
+	Display *display = nullptr;
+	pid_t pid = 0;
+	TempDir dir;
+	~Session();
+};
+void startSession(Session *session, const std::vector<std::string> &args,
+                  const std::vector<std::string> &serverArgs = { "-screen", "0", "1280x1200x24" });
+void endSession(Session *session);   // may come early; the session's end repeats nothing
+
+// Covers the screen's top-left `width` by `height` pixels with a window of
+// our own, then takes it away, so that what lay below is exposed.
+void coverAndUncover(Display *display, int width, int height);
+
 
 // Counts the requests of one kind that the client owning `window` sends,
 // through the RECORD extension on a connection of its own; opcode 0 counts
