@@ -1,4 +1,5 @@
-# Shared by scripts/test and scripts/demo: packages, build, private X server.
+#!/usr/bin/env bash
+# Shared by scripts/test, scripts/fuzz and scripts/demo: packages, build, private X server.
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build="${HXM_BUILD:-$root/build}"
