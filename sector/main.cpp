@@ -89,34 +89,40 @@ static std::string metadataBeside(const std::string &path)
 	return path.substr(0, dot) + ".xml";
 }
 
-// Reads the metadata named, or the one beside the data file when there is
-// one; only a named file that cannot be read fails the run.
-static int readMetadataFor(const SectorOptions &options, Sector *sector)
+static int takeMetadata(FILE *input, const std::string &path, int named, Sector *sector)
 {
-	std::string path = options.metadataPath ? options.metadataPath : "";
-	if (path.empty() && strcmp(options.path, "-") != 0 && metadataBeside(options.path) != options.path)
-		path = metadataBeside(options.path);
-	FILE *input = path.empty() ? nullptr : fopen(path.c_str(), "r");
-	if (!input) {
-		if (options.metadataPath)
-			warn("Cannot open " + path + " for input");
-		return !options.metadataPath;
-	}
-	if (!options.metadataPath)
-		warn("reading the metadata in " + path);
 	SectorMetadata metadata;
 	std::string error;
 	int read = readMetadata(input, &metadata, &error);
 	fclose(input);
 	if (!read) {
-		warn(path + ": " + error + (options.metadataPath ? "" : "; not used"));
-		return !options.metadataPath;
+		warn(path + ": " + error + (named ? "" : "; not used"));
+		return !named;
 	}
 	if (metadata.unreadable)
 		warn(path + ": " + std::to_string(metadata.unreadable) +
 		     " subsectors, routes or borders skipped (an index, hex or offset not understood)");
 	applyMetadata(metadata, sector);
 	return 1;
+}
+
+// Reads the metadata named, or the one beside the data file when there is
+// one; only a named file that cannot be read fails the run.
+static int readMetadataFor(const SectorOptions &options, Sector *sector)
+{
+	int named = options.metadataPath != nullptr;
+	std::string path = named ? options.metadataPath : "";
+	if (!named && strcmp(options.path, "-") != 0 && metadataBeside(options.path) != options.path)
+		path = metadataBeside(options.path);
+	FILE *input = path.empty() ? nullptr : fopen(path.c_str(), "r");
+	if (!input) {
+		if (named)
+			warn("Cannot open " + path + " for input");
+		return !named;
+	}
+	if (!named)
+		warn("reading the metadata in " + path);
+	return takeMetadata(input, path, named, sector);
 }
 
 static int hasControl(const char *text)

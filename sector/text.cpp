@@ -5,21 +5,22 @@
 
 int readLine(FILE *input, InputLine *line)
 {
-	line->text.clear();
-	line->overlong = line->zeroByte = 0;
+	char kept[maxLineLength + 1];
+	size_t length = 0;
 	int c, seen = 0;
+	line->zeroByte = 0;
 	while ((c = getc_unlocked(input)) != EOF && c != '\n') {
 		seen = 1;
 		line->zeroByte |= c == '\0';
-		if (line->text.size() < maxLineLength + 1)
-			line->text += (char)c;
+		if (length < sizeof kept)
+			kept[length++] = c;
 	}
-	if (!line->text.empty() && line->text.back() == '\r')
-		line->text.pop_back();
-	if (line->text.size() > maxLineLength) {
-		line->overlong = 1;
-		line->text.resize(maxLineLength);
-	}
+	line->overlong = length > maxLineLength;
+	if (line->overlong)
+		length = maxLineLength;
+	else if (length > 0 && kept[length - 1] == '\r')
+		length--;
+	line->text.assign(kept, length);
 	return (seen || c == '\n') && !ferror(input);
 }
 
@@ -66,10 +67,23 @@ static void encode(unsigned code, std::string *out)
 	*out += (char)(0x80 | (code & 0x3f));
 }
 
+// Where the first byte that starts no valid sequence stands, or the end.
+static size_t validPrefix(const std::string &bytes)
+{
+	size_t i = 0, length;
+	unsigned code;
+	while (i < bytes.size() && (length = decode(bytes, i, &code)) > 0)
+		i += length;
+	return i;
+}
+
 std::string asUtf8(const std::string &bytes)
 {
-	std::string out;
-	for (size_t i = 0; i < bytes.size();) {
+	size_t valid = validPrefix(bytes);
+	if (valid == bytes.size())
+		return bytes;
+	std::string out = bytes.substr(0, valid);
+	for (size_t i = valid; i < bytes.size();) {
 		unsigned code;
 		size_t length = decode(bytes, i, &code);
 		if (length == 0) {
