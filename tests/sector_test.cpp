@@ -154,6 +154,7 @@ const char routeLines[] =
 	"$1705 1805  0 0\n"
 	"$1710 1711  0 1\n"
 	"$1701 1740  0-1\n"
+	"$2401 2540  1-1\n"
 	"$1703 2006  0 0\n"
 	"$1703 1604 -1 0\n"
 	"$2401 2439  0-1\n";
@@ -171,7 +172,7 @@ TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.out,
 	          "# Cindermark, subsector C, from " + path + "\n"
-	          "# classic fixed-column format: 2 worlds, 6 routes, 10 border sides\n"
+	          "# classic fixed-column format: 2 worlds, 7 routes, 10 border sides\n"
 	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
 	          "@Emberfall (Cindermark)\n" + std::string(corvel) +
 	          "Meridian      2006 B586878-A  N Ri                   4 Im\n" + routeLines + borderLines);
@@ -184,7 +185,7 @@ TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
 	for (char letter = 'A'; letter <= 'P'; letter++) {
 		const char *counts = letter == 'A' ? "  0 worlds   2 routes   0 border sides"
 		                   : letter == 'B' ? "  1 worlds   1 routes   0 border sides"
-		                   : letter == 'C' ? "  2 worlds   6 routes  10 border sides  Emberfall"
+		                   : letter == 'C' ? "  2 worlds   7 routes  10 border sides  Emberfall"
 		                   : letter == 'G' ? "  0 worlds   1 routes   0 border sides"
 		                                   : "  0 worlds   0 routes   0 border sides";
 		expected += std::string(1, letter) + " " + counts + "\n";
@@ -445,10 +446,10 @@ TEST(SectorTool, RoundTripThroughTheReader)
 	}
 	// The routes and border sides of the metadata fixture, as hxm places them.
 	const Route routes[] = {
-		{ 0, 4, 1, 4 }, { 0, 9, 0, 10 }, { 0, 0, 0, -1 }, { 0, 2, 3, 5 }, { 0, 2, -1, 3 }, { 7, 0, 7, -2 },
+		{ 0, 4, 1, 4 }, { 0, 9, 0, 10 }, { 0, 0, 0, -1 }, { 7, 0, 8, -1 }, { 0, 2, 3, 5 }, { 0, 2, -1, 3 }, { 7, 0, 7, -2 },
 	};
-	ASSERT_EQ(subsector.routeCount, 6);
-	for (int i = 0; i < 6; i++) {
+	ASSERT_EQ(subsector.routeCount, 7);
+	for (int i = 0; i < 7; i++) {
 		const Route &a = routes[i], &b = subsector.routes[i];
 		EXPECT_EQ(std::vector<int>({ a.fromColumn, a.fromRow, a.toColumn, a.toRow }),
 		          std::vector<int>({ b.fromColumn, b.fromRow, b.toColumn, b.toRow })) << i;
