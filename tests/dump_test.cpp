@@ -1,6 +1,5 @@
 // The dump file: its byte layout, independent readers, and failures.
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 
@@ -68,14 +67,7 @@ void expectNetpbmReads(const std::string &dir)
 	EXPECT_GT(readFile(dir + "/out.pnm").size(), 770u * 1080u);
 }
 
-// The names in `dir` that hold "xwd": the dump and any temporary file beside it.
-int xwdNames(const std::string &dir)
-{
-	int count = 0;
-	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(dir))
-		count += entry.path().filename().string().find("xwd") != std::string::npos;
-	return count;
-}
+const std::vector<std::string> dumpAndData = { "hxm.xwd", "map.dat" };
 
 TEST(Dump, TrueColorLayoutAndReaders)
 {
@@ -136,7 +128,7 @@ TEST(Dump, ReplacesAnEarlierFile)
 	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
 	expectLayout(dir.path + "/hxm.xwd", 24);
-	EXPECT_EQ(xwdNames(dir.path), 1);   // no temporary file left
+	EXPECT_EQ(filesIn(dir.path), dumpAndData);   // no temporary file left
 }
 
 TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
@@ -158,7 +150,7 @@ TEST(Dump, FailureIsReportedAndLeavesNothingBehind)
 	run = runHxm({ "-p", "map.dat" }, { other.path, "private", "", 0 });
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot write hxm.xwd: Is a directory\n");
-	EXPECT_EQ(xwdNames(other.path), 1);
+	EXPECT_EQ(filesIn(other.path), dumpAndData);
 }
 
 } // namespace

@@ -13,6 +13,18 @@
 
 namespace {
 
+// The map's pixels, of its top `height` rows, that differ outside the box
+// from (left, top) to (right, bottom).
+template <typename Differs>
+int changedOutside(Differs differs, int height, int left, int top, int right, int bottom)
+{
+	int changed = 0;
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < 770; x++)
+			changed += differs(x, y) && !(x >= left && x <= right && y >= top && y <= bottom);
+	return changed;
+}
+
 class Panel : public ShownProgram {
 protected:
 	void SetUp() override { start(fixture("two-worlds.dat")); }
@@ -125,12 +137,8 @@ TEST_F(Panel, MarkingChainsSnappedSegmentsUntilButtonThree)
 	EXPECT_EQ(rgbAt(marked, 295, 151), slateGrey);
 	EXPECT_EQ(rgbAt(marked, 250, 121), white);
 	// Nothing else changed: the segments cover only their own neighbourhood.
-	int changed = 0;
-	for (int y = 0; y < 1080; y++)
-		for (int x = 0; x < 770; x++)
-			if (rgbAt(before, x, y) != rgbAt(marked, x, y))
-				changed += !(x >= 215 && x <= 315 && y >= 120 && y <= 182);
-	EXPECT_EQ(changed, 0);
+	auto differs = [&](int x, int y) { return rgbAt(before, x, y) != rgbAt(marked, x, y); };
+	EXPECT_EQ(changedOutside(differs, 1080, 215, 120, 315, 182), 0);
 }
 
 TEST_F(Panel, ClearBorderRemovesOnlyTheLatestMarking)
@@ -306,12 +314,8 @@ TEST(RubberBand, VisibleOverTheBackgroundAndRemovedPixelForPixel)
 			return at(p, 400, 620) != at(before, 400, 620);
 		});
 		EXPECT_EQ(at(moved, 400, 620), blackPixel);
-		int changed = 0;
-		for (int y = 0; y < 1086; y++)
-			for (int x = 0; x < 770; x++)
-				if (at(moved, x, y) != at(before, x, y))
-					changed += !(x >= 399 && x <= 401 && y >= 566 && y <= 666);
-		EXPECT_EQ(changed, 0);
+		auto differs = [&](int x, int y) { return at(moved, x, y) != at(before, x, y); };
+		EXPECT_EQ(changedOutside(differs, 1086, 399, 566, 401, 666), 0);
 	}
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "subsector/subsector.h"
+#include "worlds.h"
 
 namespace {
 
@@ -45,19 +46,10 @@ TEST(Reader, WorldLineFieldsAtTheirColumns)
 	                             { 48, "A" }, { 53, "3" }, { 55, "Im" }, { 58, "ignored" } });
 	EXPECT_EQ(load(line + "\n"), "");
 	ASSERT_EQ(subsector.worldCount, 1);
-	const World &w = subsector.worlds[0];
-	EXPECT_STREQ(w.name, "New Avalon");
-	EXPECT_STREQ(w.hexText, "0304");
-	EXPECT_EQ(w.column, 2);
-	EXPECT_EQ(w.row, 3);
-	EXPECT_STREQ(w.starport, "B");
-	EXPECT_STREQ(w.uwp, "7657A9-9");
-	EXPECT_STREQ(w.base, "N");
-	EXPECT_STREQ(w.tradeCodes, "AgRiGa");
-	EXPECT_STREQ(w.zone, "A");
-	EXPECT_EQ(w.gasGiants, 3);
-	EXPECT_STREQ(w.allegiance, "Im");
-	EXPECT_EQ(w.kind, Garden);
+	// column, row, kind, gas giants, starport, base, zone, hex, name, UWP, trade codes, allegiance
+	const World expected = { 2, 3, Garden, 3, "B", "N", "A", "0304", "New Avalon", "7657A9-9", "AgRiGa", "Im" };
+	EXPECT_EQ(subsector.worlds[0], expected);
+	EXPECT_EQ(subsector.worlds[0].kind, Garden);
 }
 
 TEST(Reader, HexNumbersWrapByTruncatedRemainder)
@@ -190,13 +182,8 @@ TEST(Reader, BlankAndShortLines)
 	                             { 32, "Ag" }, { 48, "R" }, { 53, "5" }, { 55, "Im" } });
 	load("\n   \n\t \r\n" + full + "\n" + "Short         0202 B12\n" + columns({ { 0, "Dos" }, { 14, "0303" }, { 55, "Zh" } }) + "\r\n\r\n");
 	ASSERT_EQ(subsector.worldCount, 3);
-	const World &shortWorld = subsector.worlds[1];
-	EXPECT_STREQ(shortWorld.uwp, "12      ");
-	EXPECT_STREQ(shortWorld.base, " ");
-	EXPECT_STREQ(shortWorld.tradeCodes, "");
-	EXPECT_STREQ(shortWorld.zone, " ");
-	EXPECT_EQ(shortWorld.gasGiants, 0);
-	EXPECT_STREQ(shortWorld.allegiance, "  ");
+	const World shortWorld = { 1, 1, Garden, 0, "B", " ", " ", "0202", "Short", "12      ", "", "  " };
+	EXPECT_EQ(subsector.worlds[1], shortWorld);
 	EXPECT_STREQ(subsector.worlds[2].allegiance, "Zh");
 }
 

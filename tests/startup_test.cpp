@@ -2,7 +2,6 @@
 // program ends: the key "q", the window manager, signals, a lost server.
 #include <csignal>
 #include <cstdlib>
-#include <dirent.h>
 #include <string>
 #include <unistd.h>
 
@@ -247,9 +246,7 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(std::string(c.window) + (c.marking ? " while marking" : ""));
 		Session s;
-		startSession(&s, { sample });
-		ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
-		ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+		ASSERT_TRUE(startShownSession(&s, { sample }));
 		// An unrelated client message changes nothing.
 		XEvent other = {};
 		other.xclient.type = ClientMessage;
@@ -282,9 +279,7 @@ TEST(Interactive, StopSignalsEndTheProgram)
 		for (int marking = 0; marking <= 1; marking++) {
 			SCOPED_TRACE(std::string(strsignal(stopSignal)) + (marking ? " while marking" : ""));
 			Session s;
-			startSession(&s, { sample });
-			ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
-			ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+			ASSERT_TRUE(startShownSession(&s, { sample }));
 			// PRINT MAP answers, so the program waits in its loop by then.
 			clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
 			ASSERT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 5000));
@@ -303,12 +298,9 @@ TEST(Interactive, StopSignalsEndTheProgram)
 std::vector<std::string> temporaryDumps(const std::string &dir)
 {
 	std::vector<std::string> names;
-	DIR *listing = opendir(dir.c_str());
-	while (dirent *entry = listing ? readdir(listing) : nullptr)
-		if (std::string(entry->d_name).rfind("hxm.xwd.", 0) == 0)
-			names.push_back(entry->d_name);
-	if (listing)
-		closedir(listing);
+	for (const std::string &name : filesIn(dir))
+		if (name.rfind("hxm.xwd.", 0) == 0)
+			names.push_back(name);
 	return names;
 }
 
@@ -332,9 +324,7 @@ int startDumpAndHold(Session *s)
 TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
 {
 	Session s;
-	startSession(&s, { sample });
-	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
-	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+	ASSERT_TRUE(startShownSession(&s, { sample }));
 	ASSERT_TRUE(startDumpAndHold(&s));
 	kill(s.pid, SIGTERM);
 	usleep(100000);
@@ -351,9 +341,7 @@ TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
 TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
 {
 	Session s;
-	startSession(&s, { sample });
-	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
-	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));
+	ASSERT_TRUE(startShownSession(&s, { sample }));
 	ASSERT_TRUE(startDumpAndHold(&s));
 	stopServer(&s.server);
 	s.display = nullptr;   // our own connection went with the server; never touch it again
@@ -367,9 +355,7 @@ TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
 TEST(Interactive, OnlyThePlainKeyQQuits)
 {
 	Session s;
-	startSession(&s, { sample });
-	ASSERT_TRUE(findWindow(s.display, "SUB-SECTOR", 5000));
-	ASSERT_TRUE(findWindow(s.display, "PANEL", 5000));   // mapped last
+	ASSERT_TRUE(startShownSession(&s, { sample }));
 	movePointer(s.display, 400, 600);
 	typeKey(s.display, "q", { "Shift_L" });
 	typeKey(s.display, "q", { "Control_L" });

@@ -3,6 +3,7 @@
 #include "shownprogram.h"
 #include "support.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -46,6 +47,15 @@ void writeFile(const std::string &path, const std::string &content)
 	std::ofstream out(path, std::ios::binary);
 	out << content;
 	EXPECT_TRUE(out.good()) << path;
+}
+
+std::vector<std::string> filesIn(const std::string &dir)
+{
+	std::vector<std::string> names;
+	for (const std::filesystem::directory_entry &entry : std::filesystem::directory_iterator(dir))
+		names.push_back(entry.path().filename().string());
+	std::sort(names.begin(), names.end());
+	return names;
 }
 
 std::string readFile(const std::string &path)
@@ -403,6 +413,13 @@ void endSession(Session *s)
 }
 
 Session::~Session() { endSession(this); }
+
+// The panel is mapped last.
+int startShownSession(Session *s, const std::vector<std::string> &args)
+{
+	startSession(s, args);
+	return findWindow(s->display, "SUB-SECTOR", 5000) && findWindow(s->display, "PANEL", 5000);
+}
 
 void ShownProgram::start(const std::string &dataPath)
 {

@@ -39,6 +39,7 @@ struct TempDir {
 
 std::string fixture(const std::string &name);
 void writeFile(const std::string &path, const std::string &content);
+std::vector<std::string> filesIn(const std::string &dir);   // the names, sorted
 std::string readFile(const std::string &path);
 
 RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup);
@@ -102,6 +103,8 @@ struct Session {
 void startSession(Session *session, const std::vector<std::string> &args,
                   const std::vector<std::string> &serverArgs = { "-screen", "0", "1280x1200x24" });
 void endSession(Session *session);   // may come early; the session's end repeats nothing
+// startSession, then waits until both windows show; says whether they did.
+int startShownSession(Session *session, const std::vector<std::string> &args);
 
 // Covers the screen's top-left `width` by `height` pixels with a window of
 // our own, then takes it away, so that what lay below is exposed.
