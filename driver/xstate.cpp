@@ -8,13 +8,10 @@
 
 #include <X11/Xutil.h>
 
-#include "interaction/panel.h"
-
 Display *display;
 int screenDepth;
 Window mapWindow;
 Window panelWindow;
-Window buttonWindows[buttonCount];
 XEvent currentEvent;
 
 static Atom wmProtocols, wmDeleteWindow;

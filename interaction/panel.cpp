@@ -11,6 +11,8 @@
 
 enum { panelWidth = 110, panelHeight = 180, buttonWidth = 100, buttonHeight = 20, buttonPitch = 25 };
 
+Window buttonWindows[buttonCount];
+
 const char *const buttonLabels[buttonCount] = {
 	"MARK BORDER", "CLEAR BORDER", "PRINT MAP", "ALLEGIANCE", "TRADE CODES", "UWP", "QUIT",
 };
