@@ -35,6 +35,10 @@ Output sectorTool(const std::string &arguments, const std::string &dir)
 
 std::string sectorFixture(const std::string &name) { return fixture("sector/" + name); }
 
+// The line naming the source, cut as every line is to the 79 characters hxm
+// reads with their line end, however deep the checkout lies.
+std::string sourceLine(const std::string &text) { return text.substr(0, 79) + "\n"; }
+
 std::string fromTitle(const std::string &out) { return out.substr(out.find('@')); }
 
 const char corvel[] = "Corvel        1703 C544755-7  A Ag Ni Ga             0 Im\n";
@@ -47,7 +51,7 @@ TEST(SectorTool, ClassicFormatReadByTheLookOfItsFields)
 	EXPECT_EQ(run.status, 0);
 	std::string path = sectorFixture("classic.sec");
 	EXPECT_EQ(run.out,
-	          "# Cindermark, subsector C, from " + path + "\n"
+	          sourceLine("# Cindermark, subsector C, from " + path) +
 	          "# classic fixed-column format: 8 worlds, 0 routes, 0 border sides\n"
 	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
 	          "@Cindermark, subsector C\n" + std::string(corvel) +
@@ -171,7 +175,7 @@ TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
 	Output run = sectorTool("-s C " + path, dir.path);
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.out,
-	          "# Cindermark, subsector C, from " + path + "\n"
+	          sourceLine("# Cindermark, subsector C, from " + path) +
 	          "# classic fixed-column format: 2 worlds, 7 routes, 10 border sides\n"
 	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
 	          "@Emberfall (Cindermark)\n" + std::string(corvel) +
