@@ -130,18 +130,28 @@ static void drawRoutes(Drawable d)
 	XFlush(display);
 }
 
-// Every side of every hex, each in the direction of the hex's outline.
+// Every side of every hex as a segment, in the order and direction of the
+// hex's outline; returns their count.
+static int gridSides(XSegment *sides)
+{
+	int count = 0;
+	for (int row = 0; row < gridRows; row++)
+		for (int column = 0; column < gridColumns; column++) {
+			HexPoint from = hexTopLeft(column, row);
+			for (const HexPoint &move : hexOutlineMoves) {
+				HexPoint to = { short(from.x + move.x), short(from.y + move.y) };
+				sides[count++] = { from.x, from.y, to.x, to.y };
+				from = to;
+			}
+		}
+	return count;
+}
+
 static void drawGridAndFrame(Drawable d)
 {
 	XFillRectangles(display, d, eraseGC, (XRectangle *)margins, 4);
 	XSegment sides[gridColumns * gridRows * hexSides];
-	int count = 0;
-	for (int row = 0; row < gridRows; row++)
-		for (int column = 0; column < gridColumns; column++)
-			for (int side = 0; side < hexSides; side++) {
-				BorderSegment s = sideSegment(column, row, side);
-				sides[count++] = { s.x1, s.y1, s.x2, s.y2 };
-			}
+	int count = gridSides(sides);
 	XDrawSegments(display, d, gridGC, sides, count);
 	XDrawSegments(display, d, mainGC, (XSegment *)cornerLines, 2);
 	XDrawRectangle(display, d, frameGC, frame.x, frame.y, frame.width, frame.height);

@@ -20,6 +20,11 @@ const HexPoint hexVertexOffsets[] = {
 	{ 0, 0 }, { 60, 0 }, { 90, 50 }, { 60, 100 }, { 0, 100 }, { -30, 50 },
 };
 
+// Clockwise from the top-left vertex back to it, each move relative.
+const HexPoint hexOutlineMoves[] = {
+	{ 60, 0 }, { 30, 50 }, { -30, 50 }, { -60, 0 }, { -30, -50 }, { 30, -50 },
+};
+
 enum { columnPitch = 90 };
 
 HexPoint anchorPoint(int column, int row)

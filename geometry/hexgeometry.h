@@ -33,6 +33,7 @@ enum {
 extern const HexPoint columnCenters[lastCenterColumn - firstCenterColumn + 1];
 extern const HexPoint columnTopLefts[gridColumns];
 extern const HexPoint hexVertexOffsets[hexSides];
+extern const HexPoint hexOutlineMoves[hexSides];
 
 HexPoint anchorPoint(int column, int row);
 HexPoint hexTopLeft(int column, int row);

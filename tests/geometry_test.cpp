@@ -43,6 +43,14 @@ TEST(HexGeometry, TopLeftVerticesAndGridExtent)
 	EXPECT_EQ(hexTopLeft(0, 0).x + hexVertexOffsets[5].x, 10);
 	EXPECT_EQ(hexTopLeft(7, 0).x + hexVertexOffsets[2].x, 760);
 	EXPECT_EQ(hexTopLeft(7, 9).y + hexVertexOffsets[3].y, 1076);
+	// The outline moves close the hexagon.
+	int x = 0, y = 0;
+	for (const HexPoint &move : hexOutlineMoves) {
+		x += move.x;
+		y += move.y;
+	}
+	EXPECT_EQ(x, 0);
+	EXPECT_EQ(y, 0);
 }
 
 TEST(HexGeometry, SideSegmentsRunClockwise)
