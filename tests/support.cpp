@@ -172,19 +172,28 @@ static void stopProcess(pid_t pid)
 	waitpid(pid, nullptr, 0);
 }
 
-// Starts Xvfb on a free display, which it names once it is ready.
-Server startServer(const std::vector<std::string> &args)
+// Display numbers of this process's own. A server that ends removes its
+// socket after its lock, so one started meanwhile on the freed number could
+// lose its socket; numbers from the process id are not taken up again soon.
+static std::string nextDisplay(void)
+{
+	static int serial;
+	return ":" + std::to_string(1000 + getpid() % 4000 * 8 + serial++ % 8);
+}
+
+// Xvfb on `display`, which it names once it is ready; "" if it could not start.
+static std::string tryServer(const std::string &display, const std::vector<std::string> &args, pid_t *pid)
 {
 	int fds[2];
 	EXPECT_EQ(pipe(fds), 0);
-	pid_t pid = fork();
-	if (pid == 0) {
+	*pid = fork();
+	if (*pid == 0) {
 		prctl(PR_SET_PDEATHSIG, SIGTERM);   // the server ends with its test
 		close(fds[0]);
 		int quiet = open("/dev/null", O_WRONLY);
 		dup2(quiet, 1);
 		dup2(quiet, 2);
-		std::vector<std::string> all = { "Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp" };
+		std::vector<std::string> all = { "Xvfb", display, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp" };
 		all.insert(all.end(), args.begin(), args.end());
 		std::vector<char *> argv;
 		for (std::string &arg : all)
@@ -200,8 +209,21 @@ Server startServer(const std::vector<std::string> &args)
 	while (read(fds[0], &c, 1) == 1 && c != '\n')
 		number += c;
 	close(fds[0]);
-	EXPECT_FALSE(number.empty()) << "Xvfb did not start";
-	return { pid, ":" + number };
+	return number.empty() ? "" : ":" + number;
+}
+
+// Starts Xvfb on a display number that is free, trying the next on failure.
+Server startServer(const std::vector<std::string> &args)
+{
+	for (int tries = 0; tries < 8; tries++) {
+		pid_t pid;
+		std::string name = tryServer(nextDisplay(), args, &pid);
+		if (!name.empty())
+			return { pid, name };
+		waitpid(pid, nullptr, 0);
+	}
+	ADD_FAILURE() << "Xvfb did not start";
+	return { 0, "" };
 }
 
 void stopServer(Server *server)
@@ -213,16 +235,16 @@ void stopServer(Server *server)
 	server->pid = 0;
 }
 
-// Until it is reaped the dead server still holds its display number, so
-// no other server can have taken the lock removed here.
+// Until it is reaped the dead server still holds its lock, so no other
+// server takes its number before its socket and then its lock are gone.
 void killServer(Server *server)
 {
 	kill(server->pid, SIGKILL);
 	siginfo_t info;
 	waitid(P_PID, server->pid, &info, WEXITED | WNOWAIT);
 	std::string number = server->name.substr(1);
-	unlink(("/tmp/.X" + number + "-lock").c_str());
 	unlink(("/tmp/.X11-unix/X" + number).c_str());
+	unlink(("/tmp/.X" + number + "-lock").c_str());
 	waitpid(server->pid, nullptr, 0);
 	server->pid = 0;
 }
