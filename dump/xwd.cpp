@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -250,20 +249,6 @@ static int produceDump(Dump *dump)
 	return (writeHead(*dump) || failed(dump)) && writeImage(dump);
 }
 
-// Exchanging the names of the new and the earlier dump replaces the file as
-// atomically as a rename, without the write-back of the new data that a
-// file system may start when a rename replaces a file.
-static int replaceDump(const char *temporaryName)
-{
-#ifdef RENAME_EXCHANGE
-	struct stat earlier;
-	if (lstat(dumpName, &earlier) == 0 && S_ISREG(earlier.st_mode) &&
-	    renameat2(AT_FDCWD, temporaryName, AT_FDCWD, dumpName, RENAME_EXCHANGE) == 0)
-		return unlink(temporaryName) == 0;
-#endif
-	return rename(temporaryName, dumpName) == 0;
-}
-
 // Releases what the dump acquired; the file's close is part of its success.
 static int releaseDump(Dump *dump, int written)
 {
@@ -274,7 +259,7 @@ static int releaseDump(Dump *dump, int written)
 		return 0;
 	if (fclose(dump->file) != 0 && written)
 		written = failed(dump);
-	if (written && !replaceDump(dump->temporaryName))
+	if (written && rename(dump->temporaryName, dumpName) != 0)
 		written = failed(dump);
 	if (!written)
 		unlink(dump->temporaryName);
