@@ -2,6 +2,7 @@
 // print-only run. Needs DISPLAY; report medians: the machine is shared.
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,8 +63,8 @@ static void printOnlyRun(benchmark::State &state)
 		if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
 			state.SkipWithError("hxm -p failed");
 	}
-	std::string cleanup = std::string("rm -rf ") + dir;
-	if (system(cleanup.c_str()) != 0)
+	std::error_code error;
+	if (std::filesystem::remove_all(dir, error) == static_cast<std::uintmax_t>(-1))
 		state.SkipWithError("cleanup failed");
 }
 BENCHMARK(printOnlyRun)->Unit(benchmark::kMillisecond);

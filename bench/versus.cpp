@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -119,7 +120,8 @@ int main(int argc, char **argv)
 		printf("peak RSS  hxm %.1f MiB  xwd %.1f MiB\n", peakMiB(hxm), peakMiB(xwd));
 	} else
 		fprintf(stderr, "versus: a run failed\n");
-	ok &= system((std::string("rm -rf ") + dir).c_str()) == 0;
+	std::error_code error;
+	ok &= std::filesystem::remove_all(dir, error) != static_cast<std::uintmax_t>(-1);
 	XCloseDisplay(display);
 	return ok ? 0 : 1;
 }
