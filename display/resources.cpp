@@ -141,35 +141,35 @@ static int lookUpColor(const char *name, unsigned long *pixel)
 	return XParseColor(display, defaultColormap(), name, &exact) ? colorcellsFull : colorUnknown;
 }
 
-static void setUpBackground(void)
-{
-	const char *name = options.backgroundColor;
-	palette[background] = whitePixel;
-	if (!name)
-		return;
-	int found = lookUpColor(name, &palette[background]);
-	if (found == colorFound)
-		return;
-	if (found == colorUnknown)
-		fprintf(stderr, "%s: %s - no such color in database\n", options.programName, name);
-	else
-		fprintf(stderr, "%s: all colorcells allocated for %s!\n", options.programName, name);
-	fputs("\tusing default value\n", stderr);
-}
+// What a colour that cannot be had says: why, then what is used instead.
+struct ColorFailure {
+	const char *unknown;
+	const char *full;
+	const char *fallback;
+};
 
-static void allocateNamedColor(int slot, const char *name)
+static const ColorFailure backgroundFailure = {
+	"%s: %s - no such color in database\n", "%s: all colorcells allocated for %s!\n",
+	"\tusing default value\n",
+};
+static const ColorFailure slotFailure = {
+	"%s: %s - not in color database", "%s: all colorcells allocated for %s",
+	"...using black instead\n",
+};
+
+// Gives `slot` the colour `name`, or reports why not and keeps `fallback`.
+static void allocateColor(int slot, const char *name, unsigned long fallback,
+                          const ColorFailure &failure)
 {
-	palette[slot] = blackPixel;
+	palette[slot] = fallback;
 	if (!name)
 		return;
 	int found = lookUpColor(name, &palette[slot]);
 	if (found == colorFound)
 		return;
-	if (found == colorUnknown)
-		fprintf(stderr, "%s: %s - not in color database", options.programName, name);
-	else
-		fprintf(stderr, "%s: all colorcells allocated for %s", options.programName, name);
-	fputs("...using black instead\n", stderr);
+	fprintf(stderr, found == colorUnknown ? failure.unknown : failure.full,
+	        options.programName, name);
+	fputs(failure.fallback, stderr);
 }
 
 // Grey-scale visuals take the monochrome rule too: without colours there is
@@ -186,9 +186,10 @@ void setUpPalette(void)
 			palette[row.slot] = blackPixel;
 		return;
 	}
-	setUpBackground();
+	allocateColor(background, options.backgroundColor, whitePixel, backgroundFailure);
 	for (const ColorRow &row : colorTable)
-		allocateNamedColor(row.slot, *row.option ? *row.option : row.defaultName);
+		allocateColor(row.slot, *row.option ? *row.option : row.defaultName, blackPixel,
+		              slotFailure);
 }
 
 // Icons are copied with graphics exposures off: nothing comes back for them.
