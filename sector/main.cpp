@@ -2,6 +2,7 @@
 // file, or lists the subsectors. Read, convert, write: the input is read line
 // by line and only what the output needs is kept.
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -164,6 +165,15 @@ static int convert(FILE *input, const SectorOptions &options, Sector *sector)
 	return 1;
 }
 
+// Standard output written out and closed; a failure is said.
+static int finishOutput(void)
+{
+	if (fflush(stdout) == 0 && !ferror(stdout) && fclose(stdout) == 0)
+		return 1;
+	warn(std::string("Cannot write standard output: ") + strerror(errno));
+	return 0;
+}
+
 int main(int argc, char **argv)
 {
 	SectorOptions options;
@@ -184,5 +194,5 @@ int main(int argc, char **argv)
 	startSector(options.list ? -1 : toupper((unsigned char)options.subsector[0]) - 'A', &sector);
 	int converted = convert(input, options, &sector);
 	fclose(input);
-	return converted && fflush(stdout) == 0 && !ferror(stdout) && fclose(stdout) == 0 ? 0 : 1;
+	return converted && finishOutput() ? 0 : 1;
 }

@@ -292,6 +292,21 @@ TEST(SectorTool, Errors)
 	                           "hxm-sector: side.xml: line 2: mismatched tag; not used\n"), 0u) << side.errors;
 }
 
+// A full device: the subsector and the listing both fail with the reason.
+TEST(SectorTool, OutputThatCannotBeWritten)
+{
+	TempDir dir;
+	for (const char *arguments : { "-s C ", "-l " }) {
+		std::string command = "cd " + dir.path + " && " HXM_SECTOR_BINARY " " + arguments +
+		                      sectorFixture("classic.sec") + " >/dev/full 2>errors";
+		int status = system(command.c_str());
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << arguments;
+		std::string errors = readFile(dir.path + "/errors");
+		EXPECT_NE(errors.find("hxm-sector: Cannot write standard output: No space left on device\n"), std::string::npos)
+			<< errors;
+	}
+}
+
 TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
 {
 	TempDir dir;
