@@ -12,7 +12,6 @@
 #include <sys/stat.h>
 
 #include <X11/Xlib-xcb.h>
-#include <X11/Xutil.h>
 #include <xcb/xcb.h>
 
 #include "display/renderer.h"
