@@ -11,7 +11,6 @@ extern Display *display;
 extern int screenDepth;
 extern Window mapWindow;
 extern Window panelWindow;
-extern Window buttonWindows[];   // the panel's buttonCount, indexed as interaction/panel.h says
 extern XEvent currentEvent;
 
 // A top-level window at (x, 10) with a border of 1 in its colours and its

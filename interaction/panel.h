@@ -4,12 +4,15 @@
 
 #include <cstdint>
 
-// Button indices, top to bottom; buttonWindows is indexed the same way.
+#include <X11/Xlib.h>
+
+// Button indices, top to bottom, which also index buttonWindows.
 enum {
 	markBorderButton, clearBorderButton, printMapButton,
 	allegianceButton, tradeCodesButton, uwpButton, quitButton, buttonCount
 };
 
+extern Window buttonWindows[buttonCount];
 extern const char *const buttonLabels[buttonCount];
 extern int32_t buttonHighlights[buttonCount];
 
