@@ -1,5 +1,6 @@
 // Border marking: a modal loop of its own that chains snapped segments on the
-// map window until pointer button 3. Every other event is dropped.
+// map window until pointer button 3, the window manager's close or a stop
+// signal. Every other event is dropped.
 #include "interaction/marking.h"
 
 #include "display/resources.h"
