@@ -76,6 +76,7 @@ static const Disc gasGiantClearing = { 26, -14, 13 };
 static const Disc gasGiantDisc = { 28, -12, 9 };
 // The asteroid glyph: four small discs.
 static const Disc asteroidDots[] = { { -8, 5, 5 }, { 0, 9, 5 }, { -8, 13, 5 }, { 2, 15, 5 } };
+enum { asteroidDotCount = sizeof asteroidDots / sizeof asteroidDots[0] };
 
 // Where the labels of a world go: centred on x, or from x for the starport.
 enum {
@@ -199,10 +200,10 @@ static void drawGlyphAndGasGiant(Drawable d, const World &world, HexPoint anchor
 	else if (world.kind == Garden)
 		fillDisc(d, mainGC, anchor, glyphDisc);
 	else {
-		XArc dots[4];
-		for (int i = 0; i < 4; i++)
+		XArc dots[asteroidDotCount];
+		for (int i = 0; i < asteroidDotCount; i++)
 			dots[i] = arcAt(anchor, asteroidDots[i]);
-		XFillArcs(display, d, mainGC, dots, 4);
+		XFillArcs(display, d, mainGC, dots, asteroidDotCount);
 	}
 	if (world.gasGiants)
 		fillDisc(d, iconGC, anchor, gasGiantDisc);
