@@ -222,15 +222,16 @@ TEST(Interactive, WindowsCarryTheirStandardProperties)
 	}
 }
 
-// What a window manager sends when the user closes a window.
-void sendDeleteWindow(Display *display, Window window)
+// A window manager's message of `protocol` to `window`; WM_DELETE_WINDOW is
+// what it sends when the user closes a window.
+void sendProtocol(Display *display, Window window, const char *protocol)
 {
 	XEvent event = {};
 	event.xclient.type = ClientMessage;
 	event.xclient.window = window;
 	event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
 	event.xclient.format = 32;
-	event.xclient.data.l[0] = XInternAtom(display, "WM_DELETE_WINDOW", False);
+	event.xclient.data.l[0] = XInternAtom(display, protocol, False);
 	event.xclient.data.l[1] = CurrentTime;
 	XSendEvent(display, window, False, NoEventMask, &event);
 	XSync(display, False);
@@ -248,13 +249,7 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 		Session s;
 		ASSERT_TRUE(startShownSession(&s, { sample }));
 		// An unrelated client message changes nothing.
-		XEvent other = {};
-		other.xclient.type = ClientMessage;
-		other.xclient.window = findWindow(s.display, c.window, 0);
-		other.xclient.message_type = XInternAtom(s.display, "WM_PROTOCOLS", False);
-		other.xclient.format = 32;
-		other.xclient.data.l[0] = XInternAtom(s.display, "WM_TAKE_FOCUS", False);
-		XSendEvent(s.display, other.xclient.window, False, NoEventMask, &other);
+		sendProtocol(s.display, findWindow(s.display, c.window, 0), "WM_TAKE_FOCUS");
 		if (c.marking) {
 			clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
 			clickAt(s.display, rootX(400), rootY(570), 1);
@@ -264,7 +259,7 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 		clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
 		EXPECT_EQ(waitForFile(s.dir.path + "/hxm.xwd", c.marking ? 200 : 5000), !c.marking);
 		EXPECT_EQ(waitForExit(s.pid, 0), -1);
-		sendDeleteWindow(s.display, findWindow(s.display, c.window, 0));
+		sendProtocol(s.display, findWindow(s.display, c.window, 0), "WM_DELETE_WINDOW");
 		EXPECT_EQ(waitForExit(s.pid, 5000), 0);
 		EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 	}
