@@ -129,8 +129,10 @@ static void takeRoute(Reading *reading)
 	Route *route = &out->routes[out->routeCount++];
 	route->fromColumn = columnIndex(routeFromColumn);
 	route->fromRow = rowIndex(routeFromColumn + 2);
-	route->toColumn = shifted(columnIndex(routeToColumn), fieldNumber(routeColumnDirection, directionWidth), gridColumns);
-	route->toRow = shifted(rowIndex(routeToColumn + 2), fieldNumber(routeRowDirection, directionWidth), gridRows);
+	int columnDirection = fieldNumber(routeColumnDirection, directionWidth);
+	int rowDirection = fieldNumber(routeRowDirection, directionWidth);
+	route->toColumn = shifted(columnIndex(routeToColumn), columnDirection, gridColumns);
+	route->toRow = shifted(rowIndex(routeToColumn + 2), rowDirection, gridRows);
 }
 
 // A side outside the grid, or one that is not a digit 0-5, has no segment
