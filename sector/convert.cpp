@@ -129,13 +129,9 @@ int isUwp(const std::string &text)
 	return 1;
 }
 
-int isHexNumber(const std::string &hex, int *column, int *row)
+int isHexNumber(const std::string &text, SectorHex *hex)
 {
-	if (hex.size() != 4 || !allDigits(hex))
-		return 0;
-	*column = (hex[0] - '0') * 10 + hex[1] - '0';
-	*row = (hex[2] - '0') * 10 + hex[3] - '0';
-	return *column >= 1 && *column <= sectorColumns && *row >= 1 && *row <= sectorRows;
+	return parseHex(text, hex) && subsectorOf(*hex) >= 0;
 }
 
 // In Latin-1; a leading character that hxm takes for another kind of line
@@ -166,14 +162,14 @@ static int convertGasGiants(const std::string &pbg)
 	return unknownGasGiants;
 }
 
-static World convertWorld(const SourceWorld &source, int column, int row, int line)
+static World convertWorld(const SourceWorld &source, SectorHex place, int line)
 {
 	World w = {};
 	std::string uwp = toLatin1(source.uwp), hex = source.hex;
 	copyText(w.name, nameWidth, convertName(source.name, line));
 	copyText(w.hexText, hexWidth, hex);
-	w.column = (column - 1) % gridColumns;
-	w.row = (row - 1) % gridRows;
+	w.column = (place.column - 1) % gridColumns;
+	w.row = (place.row - 1) % gridRows;
 	copyText(w.starport, 1, uwp.substr(0, 1));
 	copyText(w.uwp, uwpWidth, uwp.substr(1));
 	w.base[0] = convertBases(source.bases);
@@ -186,15 +182,10 @@ static World convertWorld(const SourceWorld &source, int column, int row, int li
 	return w;
 }
 
-static int subsectorAt(int column, int row)
-{
-	return (row - 1) / gridRows * 4 + (column - 1) / gridColumns;
-}
-
 // The first world on a hex stays; a later one is reported.
-static int claimHex(int column, int row, const std::string &hex, int line, Sector *sector)
+static int claimHex(SectorHex place, const std::string &hex, int line, Sector *sector)
 {
-	int &first = sector->firstLines[(row - 1) * sectorColumns + column - 1];
+	int &first = sector->firstLines[(place.row - 1) * sectorColumns + place.column - 1];
 	if (first) {
 		reportLine(duplicateHex, line, "hex " + hex + " already holds the world of line " + std::to_string(first));
 		return 0;
@@ -205,8 +196,8 @@ static int claimHex(int column, int row, const std::string &hex, int line, Secto
 
 void takeWorld(const SourceWorld &source, int line, Sector *sector)
 {
-	int column, row;
-	if (!isHexNumber(source.hex, &column, &row)) {
+	SectorHex place;
+	if (!isHexNumber(source.hex, &place)) {
 		reportLine(noHexNumber, line, "no hex number 0101 to 3240 (\"" + source.hex + "\")");
 		return;
 	}
@@ -214,10 +205,10 @@ void takeWorld(const SourceWorld &source, int line, Sector *sector)
 		reportLine(noUwp, line, "no UWP (\"" + source.uwp + "\")");
 		return;
 	}
-	if (!claimHex(column, row, source.hex, line, sector))
+	if (!claimHex(place, source.hex, line, sector))
 		return;
-	World world = convertWorld(source, column, row, line);
-	int index = subsectorAt(column, row);
+	World world = convertWorld(source, place, line);
+	int index = subsectorOf(place);
 	sector->worldCounts[index]++;
 	if (!sector->pendingName.empty())
 		takeName(&sector->subsectorNames[index], sector->pendingName, fromSubsectorLine);

@@ -199,8 +199,8 @@ static std::vector<Span> columnSpans(const std::string &header, const std::strin
 
 static int looksLikeWorld(const SourceWorld &world)
 {
-	int column, row;
-	return isHexNumber(world.hex, &column, &row) && isUwp(world.uwp);
+	SectorHex hex;
+	return isHexNumber(world.hex, &hex) && isUwp(world.uwp);
 }
 
 static void readDelimitedLine(const std::string &text, int line, Sector *sector)

@@ -12,7 +12,7 @@ struct MetadataRoute { SectorHex start, end; };       // offsets already applied
 struct MetadataBorder { std::string allegiance; std::vector<SectorHex> perimeter; };
 struct SectorMetadata {
 	std::string name;                       // first <Name>, "" when none
-	std::string subsectorNames[16];         // <Subsector Index="A".."P">, "" when none
+	std::string subsectorNames[subsectorCount];        // <Subsector Index="A".."P">, "" when none
 	std::vector<MetadataRoute> routes;
 	std::vector<MetadataBorder> borders;
 	int unreadable;                         // <Subsector>, <Route> and <Border> elements skipped:

@@ -12,8 +12,6 @@
 #include "sector/text.h"
 #include "subsector/subsector.h"
 
-enum { sectorColumns = 32, sectorRows = 40, subsectorCount = 16 };
-
 enum SectorFormat { unknownFormat, classicFormat, tabFormat, columnFormat };
 
 // One data line's fields as the source holds them (UTF-8).
@@ -86,7 +84,7 @@ void takeBorder(const std::vector<SectorHex> &perimeter, Sector *sector);
 void takeName(RankedName *name, const std::string &text, NameSource source);
 // A UWP: starport, six characters, a dash and the tech level.
 int isUwp(const std::string &text);
-// A hex number 0101 to 3240, with its column and row.
-int isHexNumber(const std::string &hex, int *column, int *row);
+// A hex number 0101 to 3240, and the hex it names.
+int isHexNumber(const std::string &text, SectorHex *hex);
 
 #endif

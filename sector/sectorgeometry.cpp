@@ -4,17 +4,18 @@
 #include <cctype>
 #include <utility>
 
+#include "geometry/hexgeometry.h"
+
 enum {
-	sectorWidth = 32, sectorHeight = 40, subsectorWidth = 8, subsectorHeight = 10,
-	subsectorsAcross = 4, subsectorTotal = 16, sideCount = 6,
+	subsectorsAcross = sectorColumns / gridColumns,
 	// Wider perimeters are not what a file can hold; they give no sides.
 	maxRegionSpan = 1024,
 };
 
 // Odd columns (01, 03, ...) sit half a hex higher than even ones.
-static const int columnSteps[sideCount] = { 0, 1, 1, 0, -1, -1 };
-static const int highRowSteps[sideCount] = { -1, -1, 0, 1, 0, -1 };
-static const int lowRowSteps[sideCount] = { -1, 0, 1, 1, 1, 0 };
+static const int columnSteps[hexSides] = { 0, 1, 1, 0, -1, -1 };
+static const int highRowSteps[hexSides] = { -1, -1, 0, 1, 0, -1 };
+static const int lowRowSteps[hexSides] = { -1, 0, 1, 1, 1, 0 };
 
 static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 static int floorMod(int a, int b) { return a - b * floorDiv(a, b); }
@@ -33,9 +34,14 @@ int parseHex(const std::string &text, SectorHex *hex)
 
 int subsectorOf(SectorHex hex)
 {
-	if (hex.column < 1 || hex.column > sectorWidth || hex.row < 1 || hex.row > sectorHeight)
+	if (hex.column < 1 || hex.column > sectorColumns || hex.row < 1 || hex.row > sectorRows)
 		return -1;
-	return (hex.column - 1) / subsectorWidth + subsectorsAcross * ((hex.row - 1) / subsectorHeight);
+	return (hex.column - 1) / gridColumns + subsectorsAcross * ((hex.row - 1) / gridRows);
+}
+
+SectorHex subsectorCorner(int subsector)
+{
+	return { subsector % subsectorsAcross * gridColumns + 1, subsector / subsectorsAcross * gridRows + 1 };
 }
 
 SectorHex neighbour(SectorHex hex, int side)
@@ -46,29 +52,30 @@ SectorHex neighbour(SectorHex hex, int side)
 
 SectorHex classicRouteEnd(SectorHex start, SectorHex end, int dx, int dy)
 {
-	int across = floorDiv(start.column - 1, subsectorWidth) + dx;
-	int down = floorDiv(start.row - 1, subsectorHeight) + dy;
-	return { across * subsectorWidth + floorMod(end.column - 1, subsectorWidth) + 1,
-	         down * subsectorHeight + floorMod(end.row - 1, subsectorHeight) + 1 };
+	int across = floorDiv(start.column - 1, gridColumns) + dx;
+	int down = floorDiv(start.row - 1, gridRows) + dy;
+	return { across * gridColumns + floorMod(end.column - 1, gridColumns) + 1,
+	         down * gridRows + floorMod(end.row - 1, gridRows) + 1 };
 }
 
 SectorHex offsetHex(SectorHex hex, int sectorOffsetX, int sectorOffsetY)
 {
-	return { hex.column + sectorWidth * sectorOffsetX, hex.row + sectorHeight * sectorOffsetY };
+	return { hex.column + sectorColumns * sectorOffsetX, hex.row + sectorRows * sectorOffsetY };
 }
 
 int clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds *out)
 {
-	if (subsector < 0 || subsector >= subsectorTotal)
+	if (subsector < 0 || subsector >= subsectorCount)
 		return 0;
 	if (subsectorOf(from) != subsector)
 		std::swap(from, to);
 	if (subsectorOf(from) != subsector)
 		return 0;
 	out->first = from;
-	out->second = { floorMod(to.column - 1, sectorWidth) + 1, floorMod(to.row - 1, sectorHeight) + 1 };
-	out->dx = floorDiv(to.column - 1, subsectorWidth) - subsector % subsectorsAcross;
-	out->dy = floorDiv(to.row - 1, subsectorHeight) - subsector / subsectorsAcross;
+	out->second = { floorMod(to.column - 1, sectorColumns) + 1, floorMod(to.row - 1, sectorRows) + 1 };
+	SectorHex corner = subsectorCorner(subsector);
+	out->dx = floorDiv(to.column - corner.column, gridColumns);
+	out->dy = floorDiv(to.row - corner.row, gridRows);
 	return 1;
 }
 
@@ -115,7 +122,7 @@ static void fillOutside(RegionGrid *grid)
 	while (!pending.empty()) {
 		SectorHex hex = pending.back();
 		pending.pop_back();
-		for (int side = 0; side < sideCount; side++) {
+		for (int side = 0; side < hexSides; side++) {
 			SectorHex next = neighbour(hex, side);
 			char *cell = cellAt(grid, next);
 			if (cell && *cell == openCell) {
@@ -139,14 +146,13 @@ std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, 
 {
 	std::vector<HexSide> sides;
 	RegionGrid grid;
-	if (perimeter.empty() || subsector < 0 || subsector >= subsectorTotal || !layOutGrid(perimeter, &grid))
+	if (perimeter.empty() || subsector < 0 || subsector >= subsectorCount || !layOutGrid(perimeter, &grid))
 		return sides;
 	fillOutside(&grid);
-	int firstColumn = subsector % subsectorsAcross * subsectorWidth + 1;
-	int firstRow = subsector / subsectorsAcross * subsectorHeight + 1;
-	for (int column = firstColumn; column < firstColumn + subsectorWidth; column++)
-		for (int row = firstRow; row < firstRow + subsectorHeight; row++)
-			for (int side = 0; side < sideCount; side++) {
+	SectorHex corner = subsectorCorner(subsector);
+	for (int column = corner.column; column < corner.column + gridColumns; column++)
+		for (int row = corner.row; row < corner.row + gridRows; row++)
+			for (int side = 0; side < hexSides; side++) {
 				SectorHex hex = { column, row }, across = neighbour(hex, side);
 				int inside = inRegion(&grid, hex);
 				if (inside != inRegion(&grid, across) && (inside || subsectorOf(across) != subsector))
@@ -161,7 +167,7 @@ static int sameSegment(HexSide a, HexSide b)
 {
 	if (sameHex(a.hex, b.hex))
 		return a.side == b.side;
-	return sameHex(neighbour(a.hex, a.side), b.hex) && b.side == (a.side + sideCount / 2) % sideCount;
+	return sameHex(neighbour(a.hex, a.side), b.hex) && b.side == (a.side + hexSides / 2) % hexSides;
 }
 
 void mergeSides(std::vector<HexSide> *sides, const std::vector<HexSide> &more)
