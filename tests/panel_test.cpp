@@ -195,14 +195,8 @@ TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 {
 	std::vector<unsigned long> shown[buttonCount];
 	auto capture = [&](std::vector<unsigned long> *pixels) {
-		for (int i = 0; i < buttonCount; i++) {
-			XImage *image = XGetImage(s.display, buttons[i], 0, 0, 100, 20, AllPlanes, ZPixmap);
-			pixels[i].clear();
-			for (int y = 0; y < 20; y++)
-				for (int x = 0; x < 100; x++)
-					pixels[i].push_back(XGetPixel(image, x, y) & 0xffffff);
-			XDestroyImage(image);
-		}
+		for (int i = 0; i < buttonCount; i++)
+			pixels[i] = windowPixels(s.display, buttons[i], 100, 20);
 	};
 	dump();
 	capture(shown);
@@ -244,25 +238,13 @@ TEST_F(Panel, QuitEndsTheProgram)
 	EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 }
 
-// The map window's pixels as the server holds them.
-std::vector<unsigned long> mapPixels(Display *display, Window map)
-{
-	XImage *image = XGetImage(display, map, 0, 0, 770, 1086, AllPlanes, ZPixmap);
-	std::vector<unsigned long> pixels;
-	for (int y = 0; y < 1086; y++)
-		for (int x = 0; x < 770; x++)
-			pixels.push_back(XGetPixel(image, x, y));
-	XDestroyImage(image);
-	return pixels;
-}
-
 // Polls the map window until `ready` holds for what it shows.
 template <typename Ready>
 std::vector<unsigned long> mapPixelsOnce(Display *display, Window map, Ready ready)
 {
 	std::vector<unsigned long> pixels;
 	for (int tries = 0; tries < 200; tries++) {
-		pixels = mapPixels(display, map);
+		pixels = windowPixels(display, map, 770, 1086);
 		if (ready(pixels))
 			break;
 		usleep(10000);

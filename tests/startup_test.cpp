@@ -366,18 +366,6 @@ TEST(Interactive, OnlyThePlainKeyQQuits)
 	EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
 }
 
-// What the map window shows, as 0xRRGGBB, from (0, 0) to (770, 1080).
-std::vector<uint32_t> windowPixels(Display *display, Window window)
-{
-	XImage *image = XGetImage(display, window, 0, 0, 770, 1080, AllPlanes, ZPixmap);
-	std::vector<uint32_t> pixels;
-	for (int y = 0; y < 1080; y++)
-		for (int x = 0; x < 770; x++)
-			pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
-	XDestroyImage(image);
-	return pixels;
-}
-
 std::vector<uint32_t> dumpPixels(const std::string &path)
 {
 	Xwd xwd;
@@ -401,9 +389,10 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 	// Cover the map with a window of our own, then take it away.
 	coverAndUncover(s.display, 1280, 1200);
 	// The panel lies beside the map: all of the map shows.
-	std::vector<uint32_t> shown;
+	// On this 24-bit screen a pixel is its 0xRRGGBB.
+	std::vector<unsigned long> shown;
 	for (int tries = 0; tries < 100; tries++) {
-		shown = windowPixels(s.display, map);
+		shown = windowPixels(s.display, map, 770, 1080);
 		int same = 1;
 		for (int y = 0; y < 1080 && same; y++)
 			for (int x = 0; x < 770 && same; x++)

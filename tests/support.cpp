@@ -480,6 +480,17 @@ void coverAndUncover(Display *display, int width, int height)
 	XSync(display, False);
 }
 
+std::vector<unsigned long> windowPixels(Display *display, Window window, int width, int height)
+{
+	XImage *image = XGetImage(display, window, 0, 0, width, height, AllPlanes, ZPixmap);
+	std::vector<unsigned long> pixels;
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			pixels.push_back(XGetPixel(image, x, y));
+	XDestroyImage(image);
+	return pixels;
+}
+
 int rootX(int mapX) { return 11 + mapX; }
 int rootY(int mapY) { return 11 + mapY; }
 int buttonX(void) { return 791 + 5 + 1 + 50; }

@@ -110,6 +110,9 @@ int startShownSession(Session *session, const std::vector<std::string> &args);
 // our own, then takes it away, so that what lay below is exposed.
 void coverAndUncover(Display *display, int width, int height);
 
+// The pixels of `window` from (0, 0) to (width, height), row by row, as the
+// server holds them.
+std::vector<unsigned long> windowPixels(Display *display, Window window, int width, int height);
 
 // Counts the requests of one kind that the client owning `window` sends,
 // through the RECORD extension on a connection of its own; opcode 0 counts
