@@ -269,11 +269,6 @@ static size_t expect(const std::string &text, size_t at, const char *word)
 	return lower(text.substr(at, length)) == word ? at + length : std::string::npos;
 }
 
-static int subsectorLetter(char c)
-{
-	return c >= 'A' && c <= 'P' ? c - 'A' : -1;
-}
-
 // "# Name: NAME", "# Sector: NAME", "# Subsector C: NAME".
 static void readComment(const std::string &text, Sector *sector)
 {
@@ -287,7 +282,7 @@ static void readComment(const std::string &text, Sector *sector)
 	at = expect(text, 1, "subsector");
 	if (at == std::string::npos || (at = skipBlanks(text, at)) >= text.size())
 		return;
-	int index = subsectorLetter(toupper((unsigned char)text[at]));
+	int index = subsectorOfLetter(toupper((unsigned char)text[at]));
 	if (index >= 0 && (at = expect(text, at + 1, ":")) != std::string::npos)
 		takeName(&sector->subsectorNames[index], text.substr(at), fromSubsectorComment);
 }
@@ -307,7 +302,7 @@ static void readSubsectorLine(const std::string &text, Sector *sector)
 // "C: NAME" in a classic file.
 static int readLetterLine(const std::string &text, Sector *sector)
 {
-	int index = text.size() > 3 ? subsectorLetter(text[0]) : -1;
+	int index = text.size() > 3 ? subsectorOfLetter(text[0]) : -1;
 	if (index < 0 || text[1] != ':' || text[2] != ' ')
 		return 0;
 	takeName(&sector->subsectorNames[index], text.substr(3), fromLetterLine);

@@ -134,10 +134,14 @@ static int hasControl(const char *text)
 	return 0;
 }
 
+static int chosenSubsector(const SectorOptions &options)
+{
+	return subsectorOfLetter(toupper((unsigned char)options.subsector[0]));
+}
+
 static int checkOptions(const SectorOptions &options)
 {
-	if (strlen(options.subsector) != 1 || toupper((unsigned char)options.subsector[0]) < 'A' ||
-	    toupper((unsigned char)options.subsector[0]) > 'P') {
+	if (strlen(options.subsector) != 1 || chosenSubsector(options) < 0) {
 		warn(std::string("no subsector \"") + options.subsector + "\"; the subsectors are A to P");
 		return 0;
 	}
@@ -191,7 +195,7 @@ int main(int argc, char **argv)
 		return 1;
 	}
 	static Sector sector;
-	startSector(options.list ? -1 : toupper((unsigned char)options.subsector[0]) - 'A', &sector);
+	startSector(options.list ? -1 : chosenSubsector(options), &sector);
 	int converted = convert(input, options, &sector);
 	fclose(input);
 	return converted && finishOutput() ? 0 : 1;

@@ -121,8 +121,7 @@ static void takeRoute(MetadataParse *parse, const XML_Char **attributes)
 static void takeSubsectorIndex(MetadataParse *parse, const XML_Char **attributes)
 {
 	const char *index = attribute(attributes, "Index");
-	int letter = index && strlen(index) == 1 ? toupper((unsigned char)index[0]) : 0;
-	parse->subsector = letter >= 'A' && letter <= 'P' ? letter - 'A' : -1;
+	parse->subsector = index && strlen(index) == 1 ? subsectorOfLetter(toupper((unsigned char)index[0])) : -1;
 	if (parse->subsector < 0)
 		parse->out->unreadable++;
 }

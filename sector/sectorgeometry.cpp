@@ -39,6 +39,11 @@ int subsectorOf(SectorHex hex)
 	return (hex.column - 1) / gridColumns + subsectorsAcross * ((hex.row - 1) / gridRows);
 }
 
+int subsectorOfLetter(int letter)
+{
+	return letter >= 'A' && letter < 'A' + subsectorCount ? letter - 'A' : -1;
+}
+
 SectorHex subsectorCorner(int subsector)
 {
 	return { subsector % subsectorsAcross * gridColumns + 1, subsector / subsectorsAcross * gridRows + 1 };

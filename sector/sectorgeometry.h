@@ -16,6 +16,7 @@ enum { sectorColumns = 32, sectorRows = 40, subsectorCount = 16 };
 int parseHex(const std::string &text, SectorHex *hex);  // "XXYY", four digits; non-zero on success
 int subsectorOf(SectorHex hex);                         // 0 (A) .. 15 (P), -1 outside the sector
 SectorHex subsectorCorner(int subsector);               // its upper left hex
+int subsectorOfLetter(int letter);                      // 'A' .. 'P' to 0 .. 15, -1 for any other
 SectorHex neighbour(SectorHex hex, int side);           // side 0 top .. 5 upper left, as hxm draws them
 
 // Where the second end of a classic "$SSSS EEEE dx dy" route lies: EEEE's place
