@@ -214,7 +214,7 @@ void takeWorld(const SourceWorld &source, int line, Sector *sector)
 		takeName(&sector->subsectorNames[index], sector->pendingName, fromSubsectorLine);
 	sector->pendingName.clear();
 	if (index == sector->chosen)
-		sector->worlds.push_back({ world, line });
+		sector->worlds.push_back(world);
 }
 
 // A direction of a classic route: one sign and digits.

@@ -38,11 +38,6 @@ struct RankedName {
 	NameSource source;
 };
 
-struct SectorWorld {
-	World world;   // the fields hxm reads; the hex number as in the sector
-	int line;      // in the source
-};
-
 struct Sector {
 	int chosen;                    // the subsector written, 0 (A) to 15 (P); -1 lists them all
 	SectorFormat format;
@@ -53,9 +48,10 @@ struct Sector {
 	std::string pendingName;       // of an "@SUB-SECTOR:" line, for the next world's subsector
 	int worldCounts[subsectorCount], routeCounts[subsectorCount];
 	int firstLines[sectorColumns * sectorRows];   // the line of the world on each hex, 0 for none
-	// What goes into the chosen subsector's file: its worlds, and its routes
-	// within what hxm holds; the border sides of every subsector.
-	std::vector<SectorWorld> worlds;
+	// What goes into the chosen subsector's file: its worlds (their hex
+	// numbers as in the sector), and its routes within what hxm holds; the
+	// border sides of every subsector.
+	std::vector<World> worlds;
 	std::vector<RouteEnds> routes;
 	std::vector<HexSide> borders[subsectorCount];
 };

@@ -57,8 +57,8 @@ void writeSubsector(FILE *out, const Sector &sector, const std::string &title)
 	char letter = 'A' + sector.chosen;
 	writeHeader(out, sector, title);
 	char line[worldLineWidth + 2];
-	for (const SectorWorld &world : sector.worlds) {
-		formatWorldLine(&world.world, line);
+	for (const World &world : sector.worlds) {
+		formatWorldLine(&world, line);
 		fputs(line, out);
 	}
 	for (const RouteEnds &route : sector.routes) {

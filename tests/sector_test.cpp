@@ -457,7 +457,7 @@ TEST(SectorTool, RoundTripThroughTheReader)
 		ASSERT_EQ(subsector.worldCount, (int)sector.worlds.size()) << name;
 		EXPECT_GT(subsector.worldCount, 1) << name;
 		for (int i = 0; i < subsector.worldCount; i++) {
-			World expected = sector.worlds[i].world;   // an unknown count is written blank, read as none
+			World expected = sector.worlds[i];   // an unknown count is written blank, read as none
 			if (expected.gasGiants == unknownGasGiants)
 				expected.gasGiants = 0;
 			EXPECT_EQ(expected, subsector.worlds[i]) << name;

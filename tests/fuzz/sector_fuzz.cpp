@@ -27,11 +27,11 @@ static void requireWorldsKept(const Sector &sector)
 {
 	REQUIRE(sector.worlds.size() <= maxWorlds && sector.routes.size() <= maxRoutes);
 	for (size_t i = 0; i < sector.worlds.size(); i++) {
-		const World &world = sector.worlds[i].world;
+		const World &world = sector.worlds[i];
 		SectorHex hex;
 		REQUIRE(parseHex(world.hexText, &hex) && subsectorOf(hex) == sector.chosen);
 		for (size_t j = 0; j < i; j++)
-			REQUIRE(strcmp(world.hexText, sector.worlds[j].world.hexText) != 0);
+			REQUIRE(strcmp(world.hexText, sector.worlds[j].hexText) != 0);
 	}
 }
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	REQUIRE(toLatin1(defaultTitle(sector)).substr(0, titleCapacity - 1) + "\n" == subsector.title);
 	REQUIRE(subsector.worldCount == (int)sector.worlds.size());
 	for (int i = 0; i < subsector.worldCount; i++) {
-		World expected = sector.worlds[i].world;   // an unknown count is written blank, read as none
+		World expected = sector.worlds[i];   // an unknown count is written blank, read as none
 		if (expected.gasGiants == unknownGasGiants)
 			expected.gasGiants = 0;
 		REQUIRE(expected == subsector.worlds[i]);
