@@ -261,9 +261,8 @@ TEST(RubberBand, VisibleOverTheBackgroundAndRemovedPixelForPixel)
 	for (const char *screen : screens) {
 		SCOPED_TRACE(screen);
 		Session s;
-		startSession(&s, { fixture("two-worlds.dat") }, { "-screen", "0", screen });
-		Window map = findWindow(s.display, "SUB-SECTOR", 5000);
-		ASSERT_TRUE(map && findWindow(s.display, "PANEL", 5000));
+		Window map = startShownSession(&s, { fixture("two-worlds.dat") }, { "-screen", "0", screen });
+		ASSERT_TRUE(map);
 		unsigned long blackPixel = BlackPixel(s.display, 0), whitePixel = WhitePixel(s.display, 0);
 		auto at = [](const std::vector<unsigned long> &pixels, int x, int y) { return pixels[y * 770 + x]; };
 		// The map is drawn once its frame shows; MARK BORDER then starts marking.

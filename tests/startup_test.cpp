@@ -213,9 +213,8 @@ TEST(Interactive, WindowsCarryTheirStandardProperties)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(c.screen);
 		Session s;
-		startSession(&s, { "-fg", "black", sample }, { "-screen", "0", c.screen });
-		Window map = findWindow(s.display, "SUB-SECTOR", 5000);
-		Window panel = findWindow(s.display, "PANEL", 5000);
+		Window map = startShownSession(&s, { "-fg", "black", sample }, { "-screen", "0", c.screen });
+		Window panel = findWindow(s.display, "PANEL", 0);
 		ASSERT_TRUE(map && panel);
 		expectProperties(s.display, map, "SUB-SECTOR", 10, 770, 1086, { "hxm", "-fg", "black", sample });
 		expectProperties(s.display, panel, "PANEL", c.panelX, 110, 180, { "hxm", "-fg", "black", sample });
@@ -380,9 +379,8 @@ std::vector<uint32_t> dumpPixels(const std::string &path)
 TEST(Interactive, ExposureRedrawsTheWholeMap)
 {
 	Session s;
-	startSession(&s, { fixture("../../examples/verdant-reach.dat") });
-	Window map = findWindow(s.display, "SUB-SECTOR", 5000);
-	ASSERT_TRUE(map && findWindow(s.display, "PANEL", 5000));
+	Window map = startShownSession(&s, { fixture("../../examples/verdant-reach.dat") });
+	ASSERT_TRUE(map);
 	clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
 	ASSERT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 5000));
 	std::vector<uint32_t> expected = dumpPixels(s.dir.path + "/hxm.xwd");

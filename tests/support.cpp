@@ -437,18 +437,19 @@ void endSession(Session *s)
 Session::~Session() { endSession(this); }
 
 // The panel is mapped last.
-int startShownSession(Session *s, const std::vector<std::string> &args)
+Window startShownSession(Session *s, const std::vector<std::string> &args,
+                         const std::vector<std::string> &serverArgs)
 {
-	startSession(s, args);
-	return findWindow(s->display, "SUB-SECTOR", 5000) && findWindow(s->display, "PANEL", 5000);
+	startSession(s, args, serverArgs);
+	Window map = findWindow(s->display, "SUB-SECTOR", 5000);
+	return map && findWindow(s->display, "PANEL", 5000) ? map : 0;
 }
 
 void ShownProgram::start(const std::string &dataPath)
 {
-	startSession(&s, { dataPath });
-	map = findWindow(s.display, "SUB-SECTOR", 5000);
-	Window panel = findWindow(s.display, "PANEL", 5000);
-	ASSERT_TRUE(map && panel);
+	map = startShownSession(&s, { dataPath });
+	ASSERT_TRUE(map);
+	Window panel = findWindow(s.display, "PANEL", 0);
 	Window root, parent, *children;
 	unsigned count;
 	ASSERT_TRUE(XQueryTree(s.display, panel, &root, &parent, &children, &count));

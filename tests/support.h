@@ -100,11 +100,14 @@ struct Session {
 	TempDir dir;
 	~Session();
 };
+const std::vector<std::string> sessionScreen = { "-screen", "0", "1280x1200x24" };
 void startSession(Session *session, const std::vector<std::string> &args,
-                  const std::vector<std::string> &serverArgs = { "-screen", "0", "1280x1200x24" });
+                  const std::vector<std::string> &serverArgs = sessionScreen);
 void endSession(Session *session);   // may come early; the session's end repeats nothing
-// startSession, then waits until both windows show; says whether they did.
-int startShownSession(Session *session, const std::vector<std::string> &args);
+// startSession, then waits until both windows show; returns the map window
+// once they do, 0 if they did not.
+Window startShownSession(Session *session, const std::vector<std::string> &args,
+                         const std::vector<std::string> &serverArgs = sessionScreen);
 
 // Covers the screen's top-left `width` by `height` pixels with a window of
 // our own, then takes it away, so that what lay below is exposed.
