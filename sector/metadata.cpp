@@ -3,7 +3,8 @@
 #include <cctype>
 #include <cstring>
 #include <expat.h>
-#include <sstream>
+
+#include "sector/text.h"
 
 // What an element is, known by its name and its parent's kind.
 enum ElementKind {
@@ -174,13 +175,8 @@ static void XMLCALL characters(void *data, const XML_Char *text, int length)
 static std::string squeezed(const std::string &text)
 {
 	std::string result;
-	for (char c : text)
-		if (!isspace((unsigned char)c))
-			result += c;
-		else if (!result.empty() && result.back() != ' ')
-			result += ' ';
-	if (!result.empty() && result.back() == ' ')
-		result.pop_back();
+	for (const std::string &word : words(text))
+		result += (result.empty() ? "" : " ") + word;
 	return result;
 }
 
@@ -188,12 +184,10 @@ static std::string squeezed(const std::string &text)
 static void finishBorder(MetadataParse *parse)
 {
 	MetadataBorder &border = parse->out->borders.back();
-	std::istringstream words(parse->text);
-	std::string word;
 	SectorHex hex;
 	int readable = 1;
-	while (readable && words >> word)
-		if ((readable = parseHex(word, &hex)))
+	for (const std::string &word : words(parse->text))
+		if (readable && (readable = parseHex(word, &hex)))
 			border.perimeter.push_back(hex);
 	if (!readable || border.perimeter.empty()) {
 		parse->out->borders.pop_back();
