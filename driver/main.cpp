@@ -42,7 +42,8 @@ static void loadSubsector(void)
 	const char *name;
 	FILE *input = openData(&name);
 	int read = readSubsector(input, options.programName, name, &subsector);
-	fclose(input);
+	if (fclose(input) != 0)
+		read = 0;
 	if (!read) {
 		fprintf(stderr, "%s: Cannot read %s\n", options.programName, name);
 		exit(1);
