@@ -257,10 +257,13 @@ void takeRoutes(SectorHex from, SectorHex to, Sector *sector)
 	}
 }
 
+// The region is laid out again for each subsector: only for those the
+// output shows.
 void takeBorder(const std::vector<SectorHex> &perimeter, Sector *sector)
 {
 	for (int index = 0; index < subsectorCount; index++)
-		mergeSides(&sector->borders[index], regionBorderSides(perimeter, index));
+		if (sector->chosen < 0 || index == sector->chosen)
+			mergeSides(&sector->borders[index], regionBorderSides(perimeter, index));
 }
 
 void takeName(RankedName *name, const std::string &text, NameSource source)

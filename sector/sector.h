@@ -49,8 +49,8 @@ struct Sector {
 	int worldCounts[subsectorCount], routeCounts[subsectorCount];
 	int firstLines[sectorColumns * sectorRows];   // the line of the world on each hex, 0 for none
 	// What goes into the chosen subsector's file: its worlds (their hex
-	// numbers as in the sector), and its routes within what hxm holds; the
-	// border sides of every subsector.
+	// numbers as in the sector), its routes within what hxm holds, and its
+	// border sides (those of every subsector for the listing).
 	std::vector<World> worlds;
 	std::vector<RouteEnds> routes;
 	std::vector<HexSide> borders[subsectorCount];
