@@ -111,8 +111,9 @@ static int isRuler(const std::string &text)
 
 static int hasHexToken(const std::string &text)
 {
+	SectorHex hex;
 	for (const std::string &word : words(text))
-		if (word.size() == 4 && allDigits(word))
+		if (parseHex(word, &hex))
 			return 1;
 	return 0;
 }

@@ -1,10 +1,10 @@
 #include "sector/sectorgeometry.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 
 #include "geometry/hexgeometry.h"
+#include "sector/text.h"
 
 enum {
 	subsectorsAcross = sectorColumns / gridColumns,
@@ -22,11 +22,8 @@ static int floorMod(int a, int b) { return a - b * floorDiv(a, b); }
 
 int parseHex(const std::string &text, SectorHex *hex)
 {
-	if (text.size() != 4)
+	if (text.size() != 4 || !allDigits(text))
 		return 0;
-	for (char c : text)
-		if (!isdigit((unsigned char)c))
-			return 0;
 	hex->column = (text[0] - '0') * 10 + (text[1] - '0');
 	hex->row = (text[2] - '0') * 10 + (text[3] - '0');
 	return 1;
