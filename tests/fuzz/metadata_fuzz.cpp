@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	}
 	REQUIRE(metadata.routes.size() <= maxMetadataRoutes && metadata.borders.size() <= maxMetadataBorders);
 	REQUIRE(metadata.name.size() <= maxNameBytes);
-	int subsector = data[0] % 16;
+	int subsector = data[0] % subsectorCount;
 	std::vector<HexSide> all;
 	for (const MetadataBorder &border : metadata.borders) {
 		REQUIRE(!border.perimeter.empty());
@@ -69,6 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		checkSides(sides, subsector);
 		mergeSides(&all, sides);
 	}
+	// The sides of all borders, merged, hold no segment twice.
+	std::vector<HexSide> again = all;
+	mergeSides(&again, all);
+	REQUIRE(again.size() == all.size());
 	for (const MetadataRoute &route : metadata.routes)
 		checkRoute(route, subsector);
 	return 0;
