@@ -57,12 +57,13 @@ static const BaseIcons baseIconTable[] = {
 // The frame of the map, its corner lines, and the title's baseline.
 static const XRectangle frame = { 10, 26, 750, 1050 };
 static const XSegment cornerLines[] = { { 730, 76, 760, 26 }, { 40, 1026, 10, 1076 } };
-enum { titleBaseline = 16 };
+enum { cornerLineCount = sizeof cornerLines / sizeof cornerLines[0], titleBaseline = 16 };
 
 // The four rectangles around the frame; the right one stops short of the bottom.
 static const XRectangle margins[] = {
 	{ 0, 0, 770, 26 }, { 0, 0, 10, 1086 }, { 0, 1076, 770, 10 }, { 760, 0, 10, 1070 },
 };
+enum { marginCount = sizeof margins / sizeof margins[0] };
 
 // The discs of a world, by the corner of their box relative to its anchor.
 struct Disc {
@@ -150,11 +151,11 @@ static int gridSides(XSegment *sides)
 
 static void drawGridAndFrame(Drawable d)
 {
-	XFillRectangles(display, d, eraseGC, (XRectangle *)margins, 4);
+	XFillRectangles(display, d, eraseGC, (XRectangle *)margins, marginCount);
 	XSegment sides[gridColumns * gridRows * hexSides];
 	int count = gridSides(sides);
 	XDrawSegments(display, d, gridGC, sides, count);
-	XDrawSegments(display, d, mainGC, (XSegment *)cornerLines, 2);
+	XDrawSegments(display, d, mainGC, (XSegment *)cornerLines, cornerLineCount);
 	XDrawRectangle(display, d, frameGC, frame.x, frame.y, frame.width, frame.height);
 }
 
