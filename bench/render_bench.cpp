@@ -9,8 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "driver/xstate.h"
+#include "geometry/hexgeometry.h"
 #include "inprocess.h"
+#include "state/xstate.h"
 
 static int setUp(void)
 {
@@ -33,7 +34,7 @@ static void fullRedraw(benchmark::State &state)
 		return;
 	}
 	int requests = countRedrawRequests();
-	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapHeight, screenDepth);
+	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapWindowHeight, screenDepth);
 	double cpu = cpuSeconds();
 	for (auto _ : state)
 		redrawInto(pixmap);

@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "display/resources.h"
-#include "driver/xstate.h"
 #include "geometry/hexgeometry.h"
+#include "state/xstate.h"
 #include "subsector/subsector.h"
 
 static_assert(sizeof(BorderSegment) == sizeof(XSegment) &&

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "driver/options.h"
-#include "driver/xstate.h"
+#include "state/options.h"
+#include "state/xstate.h"
 
 FontSet fontSet;
 unsigned long palette[paletteSlots];

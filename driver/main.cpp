@@ -11,10 +11,10 @@
 
 #include "display/renderer.h"
 #include "display/resources.h"
-#include "driver/options.h"
-#include "driver/xstate.h"
 #include "dump/xwd.h"
 #include "interaction/panel.h"
+#include "state/options.h"
+#include "state/xstate.h"
 #include "subsector/subsector.h"
 
 static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
@@ -88,7 +88,7 @@ static void startUp(int argc, char **argv)
 	openDisplay();
 	loadFonts();
 	setUpPalette();
-	mapWindow = createTopLevelWindow("SUB-SECTOR", windowMargin, mapWidth, mapHeight,
+	mapWindow = createTopLevelWindow("SUB-SECTOR", windowMargin, mapWidth, mapWindowHeight,
 	                                 palette[foreground], palette[background], argc, argv);
 	if (!options.printOnly)
 		createControlPanel(argc, argv);

@@ -16,17 +16,18 @@
 
 #include "display/renderer.h"
 #include "display/resources.h"
-#include "driver/options.h"
-#include "driver/xstate.h"
+#include "geometry/hexgeometry.h"
+#include "state/options.h"
+#include "state/xstate.h"
 
 enum {
-	headerWords = 25, dumpHeight = 1080, colorEntrySize = 12,
+	headerWords = 25, colorEntrySize = 12,
 	fileVersion = 7, headerSize = 100 + 8,
 };
 
 // The image comes in horizontal bands, a few requested ahead, so the server
 // sends the next while this one is written.
-enum { bandRows = 54, bandCount = (dumpHeight + bandRows - 1) / bandRows, bandsAhead = 3 };
+enum { bandRows = 54, bandCount = (mapHeight + bandRows - 1) / bandRows, bandsAhead = 3 };
 
 static const char dumpName[] = "hxm.xwd";
 static const char temporaryPattern[] = "hxm.xwd.XXXXXX";
@@ -112,14 +113,14 @@ static void fillHeader(unsigned char *header, const ImageLayout &layout, const V
 {
 	const uint32_t words[headerWords] = {
 		headerSize, fileVersion, ZPixmap, (uint32_t)screenDepth,
-		mapWidth, dumpHeight, 0,
+		mapWidth, mapHeight, 0,
 		(uint32_t)ImageByteOrder(display), (uint32_t)BitmapUnit(display),
 		(uint32_t)BitmapBitOrder(display), (uint32_t)layout.scanlinePad,
 		(uint32_t)layout.bitsPerPixel, layout.bytesPerLine,
 		(uint32_t)visual->c_class, (uint32_t)visual->red_mask, (uint32_t)visual->green_mask,
 		(uint32_t)visual->blue_mask, (uint32_t)visual->bits_per_rgb,
 		(uint32_t)visual->map_entries, (uint32_t)n,
-		mapWidth, dumpHeight, 0, 0, 0,
+		mapWidth, mapHeight, 0, 0, 0,
 	};
 	for (int i = 0; i < headerWords; i++)
 		putBigEndian(header + 4 * i, words[i], 4);
@@ -157,7 +158,7 @@ static int writeHead(const Dump &dump)
 
 static int bandHeight(int band)
 {
-	return band < bandCount - 1 ? bandRows : dumpHeight - band * bandRows;
+	return band < bandCount - 1 ? bandRows : mapHeight - band * bandRows;
 }
 
 static xcb_get_image_cookie_t requestBand(xcb_connection_t *connection, Pixmap pixmap, int band)
@@ -187,8 +188,8 @@ static FILE *openTemporary(char *temporaryName)
 
 static Pixmap renderOffScreen(void)
 {
-	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapHeight, screenDepth);
-	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapHeight);
+	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapWindowHeight, screenDepth);
+	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapWindowHeight);
 	drawMap(pixmap);
 	return pixmap;
 }

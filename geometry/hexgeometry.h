@@ -19,6 +19,10 @@ struct BorderSegment {
 	int16_t y2;
 };
 
+// The map: a title strip, the grid and its frame in mapWidth x mapHeight;
+// the window adds a bottom margin that no dump holds.
+enum { mapWidth = 770, mapHeight = 1080, mapWindowHeight = 1086 };
+
 // The hex grid of one subsector and its pitch in the map window.
 enum {
 	gridColumns = 8,

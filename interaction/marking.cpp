@@ -4,8 +4,8 @@
 #include "interaction/marking.h"
 
 #include "display/resources.h"
-#include "driver/xstate.h"
 #include "geometry/hexgeometry.h"
+#include "state/xstate.h"
 #include "subsector/subsector.h"
 
 struct MarkingState {

@@ -4,9 +4,9 @@
 
 #include "display/renderer.h"
 #include "display/resources.h"
-#include "driver/xstate.h"
 #include "dump/xwd.h"
 #include "interaction/marking.h"
+#include "state/xstate.h"
 #include "subsector/subsector.h"
 
 enum { panelWidth = 110, panelHeight = 180, buttonWidth = 100, buttonHeight = 20, buttonPitch = 25 };

@@ -4,8 +4,8 @@
 
 #include "display/renderer.h"
 #include "display/resources.h"
-#include "driver/options.h"
-#include "driver/xstate.h"
+#include "state/options.h"
+#include "state/xstate.h"
 #include "subsector/subsector.h"
 #include "support.h"
 
@@ -23,7 +23,7 @@ int startRenderer(const char *displayName, const char *dataPath)
 	loadFonts();
 	setUpPalette();
 	mapWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, mapWidth,
-	                                mapHeight, 1, palette[foreground], palette[background]);
+	                                mapWindowHeight, 1, palette[foreground], palette[background]);
 	createGraphicsContexts(mapWindow);
 	createIcons(mapWindow);
 	return 1;
@@ -31,7 +31,7 @@ int startRenderer(const char *displayName, const char *dataPath)
 
 void redrawInto(Pixmap pixmap)
 {
-	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapHeight);
+	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapWindowHeight);
 	drawMap(pixmap);
 	XSync(display, True);
 }
@@ -41,7 +41,7 @@ int countRedrawRequests(void)
 	Display *control = XOpenDisplay(DisplayString(display));
 	if (!control)
 		return -1;
-	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapHeight, screenDepth);
+	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapWindowHeight, screenDepth);
 	XSync(display, False);
 	RequestCounter counter;
 	int count = -1;

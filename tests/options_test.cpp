@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "driver/options.h"
+#include "state/options.h"
 
 namespace {
 

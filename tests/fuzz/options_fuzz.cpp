@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "driver/options.h"
 #include "require.h"
+#include "state/options.h"
 
 enum { maxArguments = 64 };
 

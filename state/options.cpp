@@ -1,4 +1,4 @@
-#include "driver/options.h"
+#include "state/options.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "driver/xstate.h"
+#include "state/xstate.h"
 
 #include <cerrno>
 #include <csignal>

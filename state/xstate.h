@@ -5,7 +5,8 @@
 
 #include <X11/Xlib.h>
 
-enum { mapWidth = 770, mapHeight = 1086, windowMargin = 10 };
+// Where the top-level windows go, from the screen's top-left corner.
+enum { windowMargin = 10 };
 
 extern Display *display;
 extern int screenDepth;
