@@ -18,7 +18,7 @@ struct DisplayToggles {
 	int32_t showUwp;
 };
 
-extern const DisplayToggles allLabelsShown;
+const DisplayToggles allLabelsShown = { 1, 1, 1 };
 
 // The colours a figure may have; each back end resolves them.
 enum PaletteSlot { background, foreground, hex, border, xboat, redZone, amberZone, icon, paletteSlots };
