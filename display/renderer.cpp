@@ -20,8 +20,6 @@ static_assert(sizeof(BorderSegment) == sizeof(XSegment) &&
               offsetof(BorderSegment, y2) == offsetof(XSegment, y2),
               "border segments go to the server as XSegment");
 
-DisplayToggles displayToggles = { 1, 1, 1 };
-
 enum { fullCircle = 360 * 64, routeClip = 4999 };
 
 // Base icons sit left of the world, above or below its centre.
@@ -116,7 +114,7 @@ static int insideRouteClip(HexPoint p)
 	return p.x >= -routeClip && p.x <= routeClip && p.y >= -routeClip && p.y <= routeClip;
 }
 
-static void drawRoutes(Drawable d)
+static void drawRoutes(Drawable d, const Subsector &subsector)
 {
 	XSegment lines[maxRoutes];
 	int count = 0;
@@ -160,7 +158,7 @@ static void drawGridAndFrame(Drawable d)
 }
 
 // The title without its line end, drawn bold but centred by its normal width.
-static void drawTitle(Drawable d)
+static void drawTitle(Drawable d, const Subsector &subsector)
 {
 	const char *title = subsector.title;
 	int length = strcspn(title, "\n");
@@ -172,11 +170,11 @@ static void drawTitle(Drawable d)
 	XDrawImageString(display, d, boldGC, (mapWidth - width) / 2, titleBaseline, title, length);
 }
 
-static void drawBorders(Drawable d)
+static void drawBorders(Drawable d, const Subsector &subsector, const BorderSegment *marked,
+                        int markedCount)
 {
-	if (subsector.markedBorderCount)
-		XDrawSegments(display, d, borderGC, (XSegment *)subsector.markedBorders,
-		              subsector.markedBorderCount);
+	if (markedCount)
+		XDrawSegments(display, d, borderGC, (XSegment *)marked, markedCount);
 	if (subsector.fileBorderCount)
 		XDrawSegments(display, d, borderGC, (XSegment *)subsector.fileBorders,
 		              subsector.fileBorderCount);
@@ -228,41 +226,43 @@ static void drawBaseIcons(Drawable d, const World &world, HexPoint anchor)
 }
 
 // A population above 8 draws the name bold.
-static void drawLabels(Drawable d, const World &world, HexPoint anchor)
+static void drawLabels(Drawable d, const World &world, HexPoint anchor,
+                       const DisplayToggles &toggles)
 {
 	int x = anchor.x, y = anchor.y;
 	drawCentred(d, mainGC, fontSet.normal, world.hexText, x, y + hexNumberY);
 	XDrawImageString(display, d, boldGC, x + starportX, y + starportY, world.starport, 1);
-	if (displayToggles.showAllegiance)
+	if (toggles.showAllegiance)
 		drawCentred(d, mainGC, fontSet.normal, world.allegiance, x + allegianceX, y + lowerLabelsY);
-	if (displayToggles.showTradeCodes)
+	if (toggles.showTradeCodes)
 		drawCentred(d, mainGC, fontSet.normal, world.tradeCodes, x + tradeCodesX, y + lowerLabelsY);
 	if (world.name[0]) {
 		int bold = (signed char)world.uwp[uwpPopulation] > '8';
 		drawCentred(d, bold ? boldGC : mainGC, bold ? fontSet.bold : fontSet.normal, world.name, x,
 		            y + nameY);
 	}
-	if (displayToggles.showUwp)
+	if (toggles.showUwp)
 		drawCentred(d, smallGC, fontSet.small, world.uwp, x, y + uwpY);
 }
 
-static void drawWorld(Drawable d, const World &world)
+static void drawWorld(Drawable d, const World &world, const DisplayToggles &toggles)
 {
 	HexPoint anchor = anchorPoint(world.column, world.row);
 	drawZone(d, world, anchor);
 	drawGlyphAndGasGiant(d, world, anchor);
 	drawBaseIcons(d, world, anchor);
-	drawLabels(d, world, anchor);
+	drawLabels(d, world, anchor, toggles);
 }
 
-void drawMap(Drawable drawable)
+void drawMap(Drawable drawable, const Subsector &subsector, const DisplayToggles &toggles,
+             const BorderSegment *marked, int markedCount)
 {
-	drawRoutes(drawable);
+	drawRoutes(drawable, subsector);
 	drawGridAndFrame(drawable);
-	drawTitle(drawable);
+	drawTitle(drawable, subsector);
 	XFlush(display);
-	drawBorders(drawable);
+	drawBorders(drawable, subsector, marked, markedCount);
 	for (int i = 0; i < subsector.worldCount; i++)
-		drawWorld(drawable, subsector.worlds[i]);
+		drawWorld(drawable, subsector.worlds[i], toggles);
 	XFlush(display);
 }

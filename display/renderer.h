@@ -1,19 +1,13 @@
 #ifndef HXM_RENDERER_H
 #define HXM_RENDERER_H
 
-#include <cstdint>
-
 #include <X11/Xlib.h>
 
-// Which label sets drawMap draws; the panel switches them.
-struct DisplayToggles {
-	int32_t showAllegiance;
-	int32_t showTradeCodes;
-	int32_t showUwp;
-};
+#include "scene/scene.h"
 
-extern DisplayToggles displayToggles;
-
-void drawMap(Drawable drawable);
+// Draws the whole map of `subsector` into `drawable`: the labels that
+// `toggles` allow, and the `markedCount` marked borders before the file's.
+void drawMap(Drawable drawable, const Subsector &subsector, const DisplayToggles &toggles,
+             const BorderSegment *marked, int markedCount);
 
 #endif

@@ -5,17 +5,12 @@
 
 #include <X11/Xlib.h>
 
+#include "scene/scene.h"
+
 struct FontSet {
 	XFontStruct *normal;
 	XFontStruct *bold;
 	XFontStruct *small;
-};
-
-enum PaletteSlot { background, foreground, hex, border, xboat, redZone, amberZone, icon, paletteSlots };
-
-enum IconId {
-	filledStar, outlineStar, filledTriangle, outlineTriangle, filledSquare,
-	outlineDiamond, twinStars, twinDiscs, forkedMark, filledDiamond, iconCount
 };
 
 struct IconSet {

@@ -9,13 +9,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "display/renderer.h"
 #include "display/resources.h"
 #include "dump/xwd.h"
 #include "interaction/panel.h"
+#include "state/mapstate.h"
 #include "state/options.h"
 #include "state/xstate.h"
-#include "subsector/subsector.h"
 
 static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
 
@@ -127,21 +126,21 @@ static void exposeWindow(const XExposeEvent &expose)
 	if (expose.count != 0)
 		return;
 	if (expose.window == mapWindow)
-		drawMap(mapWindow);
+		drawMapWindow();
 	else if (buttonIndex(expose.window) >= 0)
 		redrawPanel();
 }
 
-// Handles currentEvent; returns non-zero when the program is to stop.
+// Handles currentEvent; returns 0 when the program is to stop.
 static int handleEvent(void)
 {
 	switch (currentEvent.type) {
 	case ButtonPress: {
 		int index = buttonIndex(currentEvent.xbutton.window);
-		return index >= 0 && pressPanelButton(index);
+		return index < 0 || !pressPanelButton(index);
 	}
 	case KeyPress:
-		return isQuitKey(&currentEvent.xkey);
+		return !isQuitKey(&currentEvent.xkey);
 	case Expose:
 		exposeWindow(currentEvent.xexpose);
 		break;
@@ -149,16 +148,15 @@ static int handleEvent(void)
 		XRefreshKeyboardMapping(&currentEvent.xmapping);
 		break;
 	case ClientMessage:
-		return isCloseRequest(&currentEvent);
+		return !isCloseRequest(&currentEvent);
 	}
-	return 0;
+	return 1;
 }
 
 static void runEventLoop(void)
 {
-	while (nextEvent())
-		if (handleEvent())
-			return;
+	while (nextEvent() && handleEvent())
+		continue;
 }
 
 static void shutDown(int status)
@@ -175,7 +173,7 @@ int main(int argc, char **argv)
 {
 	startUp(argc, argv);
 	if (options.printOnly)
-		exit(writeMapDump() && !stopRequested() ? 0 : 1);
+		exit(dumpShownMap() && !stopRequested() ? 0 : 1);
 	showWindows();
 	runEventLoop();
 	shutDown(stopRequested() ? 1 : 0);

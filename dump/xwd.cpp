@@ -17,7 +17,6 @@
 #include "display/renderer.h"
 #include "display/resources.h"
 #include "geometry/hexgeometry.h"
-#include "state/options.h"
 #include "state/xstate.h"
 
 enum {
@@ -186,11 +185,19 @@ static FILE *openTemporary(char *temporaryName)
 	return file;
 }
 
-static Pixmap renderOffScreen(void)
+// What the map shows, as drawMap takes it.
+struct MapContent {
+	const Subsector &subsector;
+	const DisplayToggles &toggles;
+	const BorderSegment *marked;
+	int markedCount;
+};
+
+static Pixmap renderOffScreen(const MapContent &content)
 {
 	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapWindowHeight, screenDepth);
 	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapWindowHeight);
-	drawMap(pixmap);
+	drawMap(pixmap, content.subsector, content.toggles, content.marked, content.markedCount);
 	return pixmap;
 }
 
@@ -236,11 +243,11 @@ static int writeImage(Dump *dump)
 }
 
 // The colour query waits for the server to finish the rendering.
-static int produceDump(Dump *dump)
+static int produceDump(Dump *dump, const MapContent &content)
 {
 	if (!findLayout(&dump->layout))
 		return failed(dump);
-	dump->pixmap = renderOffScreen();
+	dump->pixmap = renderOffScreen(content);
 	if (!(dump->file = openTemporary(dump->temporaryName)))
 		return failed(dump);
 	unfinishedName = dump->temporaryName;
@@ -267,12 +274,14 @@ static int releaseDump(Dump *dump, int written)
 	return written;
 }
 
-int writeMapDump(void)
+int writeMapDump(const char *programName, const Subsector &subsector, const DisplayToggles &toggles,
+                 const BorderSegment *marked, int markedCount)
 {
 	Dump dump = {};
-	int written = releaseDump(&dump, produceDump(&dump));
+	MapContent content = { subsector, toggles, marked, markedCount };
+	int written = releaseDump(&dump, produceDump(&dump, content));
 	if (!written)
-		fprintf(stderr, "%s: Cannot write %s: %s\n", options.programName, dumpName,
+		fprintf(stderr, "%s: Cannot write %s: %s\n", programName, dumpName,
 		        strerror(dump.error));
 	return written;
 }

@@ -6,7 +6,8 @@
 #include "display/resources.h"
 #include "geometry/hexgeometry.h"
 #include "state/xstate.h"
-#include "subsector/subsector.h"
+
+Marking marking;
 
 struct MarkingState {
 	int started;
@@ -24,9 +25,9 @@ static void drawLine(GC gc, HexPoint from, HexPoint to)
 // A full table takes no more segments; button 3 still ends the mode.
 static void pressPoint(MarkingState *state, const XButtonEvent &press)
 {
-	if (state->started && subsector.markedBorderCount < maxBorders) {
+	if (state->started && marking.markedBorderCount < maxBorders) {
 		drawLine(borderGC, state->startPoint, state->endPoint);
-		subsector.markedBorders[subsector.markedBorderCount++] = {
+		marking.markedBorders[marking.markedBorderCount++] = {
 			state->startPoint.x, state->startPoint.y, state->endPoint.x, state->endPoint.y };
 	}
 	if (state->started && press.button == Button3)
@@ -50,7 +51,7 @@ static void movePointer(MarkingState *state, const XMotionEvent &motion)
 
 int markBorders(void)
 {
-	subsector.clearMark = subsector.markedBorderCount;
+	marking.clearMark = marking.markedBorderCount;
 	MarkingState state = { 0, 0, 1, {}, {} };
 	int closed = 0;
 	while (!state.finished && !closed && nextEvent()) {
@@ -61,5 +62,5 @@ int markBorders(void)
 		else
 			closed = isCloseRequest(&currentEvent);
 	}
-	return closed || stopRequested();
+	return !closed && !stopRequested();
 }

@@ -6,26 +6,41 @@
 #include "display/resources.h"
 #include "dump/xwd.h"
 #include "interaction/marking.h"
+#include "state/mapstate.h"
+#include "state/options.h"
 #include "state/xstate.h"
-#include "subsector/subsector.h"
 
-enum { panelWidth = 110, panelHeight = 180, buttonWidth = 100, buttonHeight = 20, buttonPitch = 25 };
+const PanelButton panelButtons[buttonCount] = {
+	/* label           kind           toggle */
+	{ "MARK BORDER",   actionButton,  nullptr },
+	{ "CLEAR BORDER",  actionButton,  nullptr },
+	{ "PRINT MAP",     actionButton,  nullptr },
+	{ "ALLEGIANCE",    toggleButton,  &DisplayToggles::showAllegiance },
+	{ "TRADE CODES",   toggleButton,  &DisplayToggles::showTradeCodes },
+	{ "UWP",           toggleButton,  &DisplayToggles::showUwp },
+	{ "QUIT",          actionButton,  nullptr },
+};
+
+DisplayToggles displayToggles = allLabelsShown;
 
 Window buttonWindows[buttonCount];
 
-const char *const buttonLabels[buttonCount] = {
-	"MARK BORDER", "CLEAR BORDER", "PRINT MAP", "ALLEGIANCE", "TRADE CODES", "UWP", "QUIT",
-};
+// The highlights of the action buttons; a toggle button shows its toggle.
+static int32_t buttonHighlights[buttonCount];
 
-int32_t buttonHighlights[buttonCount] = { 0, 0, 0, 1, 1, 1, 0 };
+static int32_t highlighted(int index)
+{
+	const PanelButton &button = panelButtons[index];
+	return button.kind == toggleButton ? displayToggles.*button.toggle : buttonHighlights[index];
+}
 
 // Right of the map when the screen has room for both side by side, borders
 // included; otherwise over the map's top-left corner.
 static int panelX(void)
 {
-	int beside = windowMargin + mapWidth + windowMargin;
-	int room = DisplayWidth(display, DefaultScreen(display)) >= beside + panelWidth + 2;
-	return room ? beside : windowMargin;
+	int room = DisplayWidth(display, DefaultScreen(display)) >=
+	           panelBesideX + panelWidth + 2 * windowBorder;
+	return room ? panelBesideX : windowMargin;
 }
 
 void createControlPanel(int argc, char **argv)
@@ -33,9 +48,10 @@ void createControlPanel(int argc, char **argv)
 	panelWindow = createTopLevelWindow("PANEL", panelX(), panelWidth, panelHeight,
 	                                   palette[foreground], palette[background], argc, argv);
 	for (int i = 0; i < buttonCount; i++)
-		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, 5, 5 + buttonPitch * i,
-		                                       buttonWidth, buttonHeight, 1,
-		                                       palette[foreground], palette[background]);
+		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, buttonInset,
+		                                       buttonInset + buttonPitch * i, buttonWidth,
+		                                       buttonHeight, buttonBorder, palette[foreground],
+		                                       palette[background]);
 }
 
 void redrawPanel(void)
@@ -43,28 +59,38 @@ void redrawPanel(void)
 	XFontStruct *font = fontSet.normal;
 	int baseline = font->ascent + (buttonHeight - font->ascent - font->descent) / 2;
 	for (int i = 0; i < buttonCount; i++) {
-		const char *label = buttonLabels[i];
+		const char *label = panelButtons[i].label;
 		int length = strlen(label);
 		int width = XTextWidth(font, label, length);
-		GC gc = buttonHighlights[i] ? inverseGC : mainGC;
-		XSetWindowBackground(display, buttonWindows[i],
-		                     palette[buttonHighlights[i] ? foreground : background]);
+		int on = highlighted(i);
+		XSetWindowBackground(display, buttonWindows[i], palette[on ? foreground : background]);
 		XClearWindow(display, buttonWindows[i]);
-		XDrawImageString(display, buttonWindows[i], gc, (buttonWidth - width) / 2, baseline,
-		                 label, length);
+		XDrawImageString(display, buttonWindows[i], on ? inverseGC : mainGC,
+		                 (buttonWidth - width) / 2, baseline, label, length);
 	}
 	XFlush(display);
+}
+
+void drawMapWindow(void)
+{
+	drawMap(mapWindow, subsector, displayToggles, marking.markedBorders, marking.markedBorderCount);
+}
+
+int dumpShownMap(void)
+{
+	return writeMapDump(options.programName, subsector, displayToggles, marking.markedBorders,
+	                    marking.markedBorderCount);
 }
 
 static void renderMapWindow(void)
 {
 	XClearWindow(display, mapWindow);
-	drawMap(mapWindow);
+	drawMapWindow();
 }
 
 static void clearBorders(void)
 {
-	subsector.markedBorderCount = subsector.clearMark;
+	marking.markedBorderCount = marking.clearMark;
 	renderMapWindow();
 }
 
@@ -74,43 +100,40 @@ static void setHighlight(int index, int32_t on)
 	redrawPanel();
 }
 
-// A command button is highlighted while its command runs. Returns non-zero
+// An action button other than QUIT, highlighted while it runs. Returns 0
 // when the program is to end: the window manager's close or a stop signal
 // came during marking.
-static int runCommand(int index)
+static int runAction(int index)
 {
-	int closed = 0;
+	int goOn = 1;
 	setHighlight(index, 1);
 	if (index == markBorderButton)
-		closed = markBorders();
+		goOn = markBorders();
 	else if (index == clearBorderButton)
 		clearBorders();
 	else
-		writeMapDump();
+		dumpShownMap();
 	setHighlight(index, 0);
-	return closed;
+	return goOn;
 }
 
-static void flipToggle(int index, int32_t *toggle)
+static void flipToggle(int32_t *toggle)
 {
 	*toggle = 1 - *toggle;
-	buttonHighlights[index] = *toggle;
 	renderMapWindow();
 	redrawPanel();
 }
 
 int pressPanelButton(int index)
 {
-	switch (index) {
-	case markBorderButton:
-	case clearBorderButton:
-	case printMapButton: return runCommand(index);
-	case allegianceButton: flipToggle(index, &displayToggles.showAllegiance); break;
-	case tradeCodesButton: flipToggle(index, &displayToggles.showTradeCodes); break;
-	case uwpButton: flipToggle(index, &displayToggles.showUwp); break;
-	case quitButton:
+	const PanelButton &button = panelButtons[index];
+	if (button.kind == toggleButton) {
+		flipToggle(&(displayToggles.*button.toggle));
+		return 0;
+	}
+	if (index == quitButton) {
 		setHighlight(quitButton, 1);
 		return 1;
 	}
-	return 0;
+	return !runAction(index);
 }

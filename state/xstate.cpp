@@ -25,7 +25,7 @@ Window createTopLevelWindow(const char *name, int x, int width, int height, unsi
                             unsigned long backgroundPixel, int argc, char **argv)
 {
 	Window root = RootWindow(display, DefaultScreen(display));
-	Window window = XCreateSimpleWindow(display, root, x, windowMargin, width, height, 1,
+	Window window = XCreateSimpleWindow(display, root, x, windowMargin, width, height, windowBorder,
 	                                    borderPixel, backgroundPixel);
 	XSizeHints hints = {};
 	hints.flags = PPosition | PSize;

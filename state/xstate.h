@@ -5,8 +5,7 @@
 
 #include <X11/Xlib.h>
 
-// Where the top-level windows go, from the screen's top-left corner.
-enum { windowMargin = 10 };
+#include "state/placement.h"
 
 extern Display *display;
 extern int screenDepth;

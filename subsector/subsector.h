@@ -1,5 +1,5 @@
-// The one subsector of a run: what the data file holds and the borders the
-// user marks. Plain fixed records; every text has room for its terminator.
+// One subsector: what the data file holds. Plain fixed records; every text
+// has room for its terminator.
 #ifndef HXM_SUBSECTOR_H
 #define HXM_SUBSECTOR_H
 
@@ -45,12 +45,7 @@ struct Subsector {
 	int32_t routeCount;
 	BorderSegment fileBorders[maxBorders];
 	int32_t fileBorderCount;
-	BorderSegment markedBorders[maxBorders];
-	int32_t markedBorderCount;
-	int32_t clearMark;
 };
-
-extern Subsector subsector;
 
 // Reads the whole data file from `input` into `out`, which starts empty.
 // Messages about lines it skips begin with `programName` and call the input

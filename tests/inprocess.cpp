@@ -6,15 +6,17 @@
 #include "display/resources.h"
 #include "state/options.h"
 #include "state/xstate.h"
-#include "subsector/subsector.h"
 #include "support.h"
+
+// The map the renderer draws: all labels, no marked borders.
+static Subsector shown;
 
 int startRenderer(const char *displayName, const char *dataPath)
 {
 	static char name[] = "hxm";
 	char *argv[] = { name, (char *)dataPath, nullptr };
 	FILE *input = fopen(dataPath, "r");
-	int read = input && readSubsector(input, name, dataPath, &subsector);
+	int read = input && readSubsector(input, name, dataPath, &shown);
 	if (input)
 		fclose(input);
 	if (!read || !parseCommandLine(2, argv) || !(display = XOpenDisplay(displayName)))
@@ -32,7 +34,7 @@ int startRenderer(const char *displayName, const char *dataPath)
 void redrawInto(Pixmap pixmap)
 {
 	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapWindowHeight);
-	drawMap(pixmap);
+	drawMap(pixmap, shown, allLabelsShown, nullptr, 0);
 	XSync(display, True);
 }
 
@@ -46,7 +48,7 @@ int countRedrawRequests(void)
 	RequestCounter counter;
 	int count = -1;
 	if (startCounting(&counter, control, mapWindow, 0)) {
-		drawMap(pixmap);
+		drawMap(pixmap, shown, allLabelsShown, nullptr, 0);
 		XSync(display, False);
 		count = stopCounting(&counter, control) - 1;   // without the XSync
 	}

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "state/mapstate.h"
 #include "subsector/subsector.h"
 #include "worlds.h"
 
@@ -213,7 +214,6 @@ TEST(Reader, EmptyInputGivesEmptySubsector)
 	EXPECT_EQ(subsector.worldCount, 0);
 	EXPECT_EQ(subsector.routeCount, 0);
 	EXPECT_EQ(subsector.fileBorderCount, 0);
-	EXPECT_EQ(subsector.markedBorderCount, 0);
 	EXPECT_STREQ(subsector.title, "");
 }
 
@@ -223,7 +223,6 @@ TEST(Reader, EachReadingStartsFromAnEmptySubsector)
 	for (int i = 0; i < 81; i++)
 		full += world("World", "0101") + "\n";
 	load("@Old\n" + full + "$0101 0202\n^0101 0\n");
-	subsector.markedBorderCount = subsector.clearMark = 3;
 	// The overflow is reported again: nothing is left over from the last reading.
 	EXPECT_EQ(load(world("New", "0202") + "\n" + full),
 	          "hxm: map.dat holds more than 80 worlds; the rest are ignored\n");
@@ -231,8 +230,6 @@ TEST(Reader, EachReadingStartsFromAnEmptySubsector)
 	EXPECT_STREQ(subsector.title, "");
 	EXPECT_EQ(subsector.routeCount, 0);
 	EXPECT_EQ(subsector.fileBorderCount, 0);
-	EXPECT_EQ(subsector.markedBorderCount, 0);
-	EXPECT_EQ(subsector.clearMark, 0);
 }
 
 // A directory opens as a stream but cannot be read: the reader says so by

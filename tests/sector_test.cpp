@@ -15,6 +15,7 @@
 #include "geometry/hexgeometry.h"
 #include "sector/diagnostics.h"
 #include "sector/sector.h"
+#include "state/mapstate.h"
 #include "subsector/worldline.h"
 #include "support.h"
 #include "worlds.h"

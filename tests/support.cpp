@@ -3,6 +3,8 @@
 #include "shownprogram.h"
 #include "support.h"
 
+#include "state/placement.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -492,10 +494,17 @@ std::vector<unsigned long> windowPixels(Display *display, Window window, int wid
 	return pixels;
 }
 
-int rootX(int mapX) { return 11 + mapX; }
-int rootY(int mapY) { return 11 + mapY; }
-int buttonX(void) { return 791 + 5 + 1 + 50; }
-int buttonY(int index) { return 11 + 5 + 25 * index + 1 + 10; }
+// Inside a window's border, and inside the panel's, at the button's centre.
+int rootX(int mapX) { return windowMargin + windowBorder + mapX; }
+int rootY(int mapY) { return windowMargin + windowBorder + mapY; }
+int buttonX(void)
+{
+	return panelBesideX + windowBorder + buttonInset + buttonBorder + buttonWidth / 2;
+}
+int buttonY(int index)
+{
+	return rootY(buttonInset + buttonPitch * index + buttonBorder + buttonHeight / 2);
+}
 
 static void countRequest(XPointer closure, XRecordInterceptData *data)
 {

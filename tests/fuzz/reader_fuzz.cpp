@@ -7,6 +7,7 @@
 
 #include "geometry/hexgeometry.h"
 #include "require.h"
+#include "state/mapstate.h"
 #include "subsector/subsector.h"
 
 static FILE *quiet;
@@ -60,7 +61,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	REQUIRE(subsector.worldCount >= 0 && subsector.worldCount <= maxWorlds);
 	REQUIRE(subsector.routeCount >= 0 && subsector.routeCount <= maxRoutes);
 	REQUIRE(subsector.fileBorderCount >= 0 && subsector.fileBorderCount <= maxBorders);
-	REQUIRE(subsector.markedBorderCount == 0);
 	REQUIRE(terminated(subsector.title));
 	for (int i = 0; i < subsector.worldCount; i++)
 		checkWorld(subsector.worlds[i]);

@@ -1,0 +1,3 @@
+#include "state/mapstate.h"
+
+Subsector subsector;

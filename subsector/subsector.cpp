@@ -1,3 +1,0 @@
-#include "subsector/subsector.h"
-
-Subsector subsector;
