@@ -10,6 +10,7 @@
 
 #include "display/resources.h"
 #include "geometry/hexgeometry.h"
+#include "scene/bases.h"
 #include "state/xstate.h"
 #include "subsector/subsector.h"
 
@@ -21,36 +22,6 @@ static_assert(sizeof(BorderSegment) == sizeof(XSegment) &&
               "border segments go to the server as XSegment");
 
 enum { fullCircle = 360 * 64, routeClip = 4999 };
-
-// Base icons sit left of the world, above or below its centre.
-enum Place { upper = -4, lower = 12 };
-enum { iconX = -35 };
-
-struct BaseIcons {
-	char base;
-	int first, firstPlace, second, secondPlace;
-};
-
-static const int noIcon = -1;
-
-static const BaseIcons baseIconTable[] = {
-	/* base  first            place   second            place */
-	{ 'A',   filledStar,      upper,  filledTriangle,   lower },
-	{ 'B',   filledStar,      upper,  outlineTriangle,  lower },
-	{ 'C',   twinStars,       lower,  noIcon,           0 },
-	{ 'D',   filledSquare,    upper,  noIcon,           0 },
-	{ 'F',   outlineStar,     upper,  noIcon,           0 },
-	{ 'G',   outlineStar,     upper,  noIcon,           0 },
-	{ 'H',   twinStars,       lower,  outlineStar,      upper },
-	{ 'J',   outlineStar,     upper,  noIcon,           0 },
-	{ 'M',   twinDiscs,       lower,  noIcon,           0 },
-	{ 'N',   filledStar,      upper,  noIcon,           0 },
-	{ 'R',   outlineDiamond,  upper,  noIcon,           0 },
-	{ 'S',   filledTriangle,  upper,  noIcon,           0 },
-	{ 'T',   forkedMark,      lower,  noIcon,           0 },
-	{ 'W',   outlineTriangle, upper,  noIcon,           0 },
-	{ 'Z',   filledDiamond,   upper,  noIcon,           0 },
-};
 
 // The frame of the map, its corner lines, and the title's baseline.
 static const XRectangle frame = { 10, 26, 750, 1050 };
@@ -216,13 +187,12 @@ static void copyIcon(Drawable d, int id, int x, int y)
 
 static void drawBaseIcons(Drawable d, const World &world, HexPoint anchor)
 {
-	for (const BaseIcons &row : baseIconTable) {
-		if (row.base != world.base[0])
-			continue;
-		copyIcon(d, row.first, anchor.x + iconX, anchor.y + row.firstPlace);
-		if (row.second != noIcon)
-			copyIcon(d, row.second, anchor.x + iconX, anchor.y + row.secondPlace);
-	}
+	const BaseIcons *icons = findBaseIcons(world.base[0]);
+	if (!icons)
+		return;
+	copyIcon(d, icons->first, anchor.x + baseIconX, anchor.y + icons->firstY);
+	if (icons->second != noIcon)
+		copyIcon(d, icons->second, anchor.x + baseIconX, anchor.y + icons->secondY);
 }
 
 // A population above 8 draws the name bold.

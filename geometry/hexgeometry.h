@@ -35,9 +35,13 @@ enum {
 };
 
 extern const HexPoint columnCenters[lastCenterColumn - firstCenterColumn + 1];
-extern const HexPoint columnTopLefts[gridColumns];
 extern const HexPoint hexVertexOffsets[hexSides];
 extern const HexPoint hexOutlineMoves[hexSides];
+
+// A hex number's column (01-08) or row (01-10) as a 0-based index; other
+// numbers wrap as (number - 1) rem 8 or rem 10, which takes 00 to -1.
+int columnIndexOf(int number);
+int rowIndexOf(int number);
 
 HexPoint anchorPoint(int column, int row);
 HexPoint hexTopLeft(int column, int row);

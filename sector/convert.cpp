@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "scene/bases.h"
 #include "sector/diagnostics.h"
 #include "sector/sector.h"
 #include "subsector/worldline.h"
@@ -18,10 +19,8 @@ static void copyText(char *field, size_t capacity, const std::string &text)
 	field[length] = '\0';
 }
 
-// Base codes that hxm draws, the pairs that stand for two bases at once, and
-// the codes of the sources that mean one of them.
-static const char iconBases[] = "ABCDFGHJMNRSTWZ";
-
+// The pairs that stand for two bases at once, and the codes of the sources
+// that mean one of them; hxm draws the bases of its icon table.
 struct BasePair {
 	char first, second, base;
 };
@@ -79,7 +78,7 @@ static char chooseBase(std::vector<BaseCode> &codes)
 		}
 	}
 	for (BaseCode &code : codes)
-		if (strchr(iconBases, code.base)) {
+		if (baseDrawsIcons(code.base)) {
 			code.used = 1;
 			return code.base;
 		}
@@ -139,7 +138,7 @@ int isHexNumber(const std::string &text, SectorHex *hex)
 static std::string convertName(const std::string &source, int line)
 {
 	std::string original = toLatin1(source), name = original;
-	while (!name.empty() && strchr("#@^$", name[0]))
+	while (!name.empty() && isLineKindMark(name[0]))
 		name.erase(0, 1);
 	if (name.size() > nameWidth)
 		name.resize(nameWidth);
@@ -168,8 +167,8 @@ static World convertWorld(const SourceWorld &source, SectorHex place, int line)
 	std::string uwp = toLatin1(source.uwp), hex = source.hex;
 	copyText(w.name, nameWidth, convertName(source.name, line));
 	copyText(w.hexText, hexWidth, hex);
-	w.column = (place.column - 1) % gridColumns;
-	w.row = (place.row - 1) % gridRows;
+	w.column = columnIndexOf(place.column);
+	w.row = rowIndexOf(place.row);
 	copyText(w.starport, 1, uwp.substr(0, 1));
 	copyText(w.uwp, uwpWidth, uwp.substr(1));
 	w.base[0] = convertBases(source.bases);

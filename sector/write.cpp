@@ -6,8 +6,8 @@
 #include "sector/sector.h"
 #include "subsector/worldline.h"
 
-// hxm reads 80 characters of a line, its end included.
-enum { outputLineLength = 79 };
+// What hxm reads of a line, without its end.
+enum { outputLineLength = lineCapacity - 1 };
 
 std::string defaultTitle(const Sector &sector)
 {
@@ -45,11 +45,13 @@ static void writeHeader(FILE *out, const Sector &sector, const std::string &titl
 }
 
 // Warns as hxm would of a table it cannot hold.
-static void warnBeyond(int count, int capacity, const char *what, char letter)
+static void warnBeyond(int count, int table, char letter)
 {
-	if (count > capacity)
-		warn(std::string("subsector ") + letter + " holds more than " + std::to_string(capacity) + " " + what +
-		     "; the rest are ignored");
+	if (count <= tableSizes[table].capacity)
+		return;
+	char text[tableFullRoom];
+	formatTableFull(table, text);
+	warn(std::string("subsector ") + letter + text);
 }
 
 void writeSubsector(FILE *out, const Sector &sector, const std::string &title)
@@ -71,8 +73,8 @@ void writeSubsector(FILE *out, const Sector &sector, const std::string &title)
 		formatBorderLine({ borders[i].hex.column, borders[i].hex.row }, borders[i].side, line);
 		fputs(line, out);
 	}
-	warnBeyond(sector.routeCounts[sector.chosen], maxRoutes, "routes", letter);
-	warnBeyond(borders.size(), maxBorders, "border sides", letter);
+	warnBeyond(sector.routeCounts[sector.chosen], routeTable, letter);
+	warnBeyond(borders.size(), borderTable, letter);
 }
 
 void listSubsectors(FILE *out, const Sector &sector)

@@ -9,22 +9,14 @@
 #include "geometry/hexgeometry.h"
 #include "subsector/worldline.h"
 
-enum { lineCapacity = 80 };
-
-// One table's capacity and whether its overflow was reported yet.
-struct TableLimit {
-	const char *what;
-	int capacity;
-	int warned;
-};
-
-// One reading: where it goes, what its messages call the input, and how far it got.
+// One reading: where it goes, what its messages call the input, how far it
+// got, and which tables' overflow it reported.
 struct Reading {
 	Subsector *out;
 	const char *programName;
 	const char *name;
 	int lineNumber;
-	TableLimit worldTable, routeTable, borderTable;
+	int warned[subsectorTables];
 };
 
 // The line as read (at most 80 characters, line end included when it fits)
@@ -46,17 +38,19 @@ static void copyField(char *text, int column, int width)
 	text[width] = '\0';
 }
 
-static int columnIndex(int column) { return (fieldNumber(column, 2) - 1) % gridColumns; }
-static int rowIndex(int column) { return (fieldNumber(column, 2) - 1) % gridRows; }
+static int columnIndex(int column) { return columnIndexOf(fieldNumber(column, 2)); }
+static int rowIndex(int column) { return rowIndexOf(fieldNumber(column, 2)); }
 
-static int hasRoom(const Reading *reading, TableLimit *limit, int count)
+static int hasRoom(Reading *reading, int table, int count)
 {
-	if (count < limit->capacity)
+	if (count < tableSizes[table].capacity)
 		return 1;
-	if (!limit->warned)
-		fprintf(stderr, "%s: %s holds more than %d %s; the rest are ignored\n",
-		        reading->programName, reading->name, limit->capacity, limit->what);
-	limit->warned = 1;
+	if (!reading->warned[table]) {
+		char text[tableFullRoom];
+		formatTableFull(table, text);
+		fprintf(stderr, "%s: %s%s\n", reading->programName, reading->name, text);
+	}
+	reading->warned[table] = 1;
 	return 0;
 }
 
@@ -95,7 +89,7 @@ static void takeWorld(Reading *reading)
 {
 	Subsector *out = reading->out;
 	int column = columnIndex(hexColumn), row = rowIndex(hexColumn + 2);
-	if (!onGrid(reading, column, row) || !hasRoom(reading, &reading->worldTable, out->worldCount))
+	if (!onGrid(reading, column, row) || !hasRoom(reading, worldTable, out->worldCount))
 		return;
 	World *world = &out->worlds[out->worldCount++];
 	takeName(world->name);
@@ -124,7 +118,7 @@ static int shifted(int index, int direction, int span)
 static void takeRoute(Reading *reading)
 {
 	Subsector *out = reading->out;
-	if (!hasRoom(reading, &reading->routeTable, out->routeCount))
+	if (!hasRoom(reading, routeTable, out->routeCount))
 		return;
 	Route *route = &out->routes[out->routeCount++];
 	route->fromColumn = columnIndex(routeFromColumn);
@@ -144,7 +138,7 @@ static void takeBorder(Reading *reading)
 	int side = columns[borderSideColumn] - '0';
 	if (column < 0 || row < 0 || side < 0 || side >= hexSides)
 		return;
-	if (!hasRoom(reading, &reading->borderTable, out->fileBorderCount))
+	if (!hasRoom(reading, borderTable, out->fileBorderCount))
 		return;
 	out->fileBorders[out->fileBorderCount++] = sideSegment(column, row, side);
 }
@@ -187,19 +181,17 @@ static int padColumns(void)
 static void takeLine(Reading *reading)
 {
 	switch (record[0]) {
-	case '#': break;
-	case '@': takeTitle(reading->out); break;
-	case '^': takeBorder(reading); break;
-	case '$': takeRoute(reading); break;
+	case commentMark: break;
+	case titleMark: takeTitle(reading->out); break;
+	case borderMark: takeBorder(reading); break;
+	case routeMark: takeRoute(reading); break;
 	default: takeWorld(reading); break;
 	}
 }
 
 int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out)
 {
-	Reading reading = { out, programName, name, 0,
-	                    { "worlds", maxWorlds, 0 }, { "routes", maxRoutes, 0 },
-	                    { "border sides", maxBorders, 0 } };
+	Reading reading = { out, programName, name, 0, {} };
 	*out = Subsector();
 	while (readRecord(input)) {
 		reading.lineNumber++;

@@ -3,6 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
+const TableSize tableSizes[subsectorTables] = {
+	/* what            capacity */
+	{ "worlds",        maxWorlds },
+	{ "routes",        maxRoutes },
+	{ "border sides",  maxBorders },
+};
+
+int isLineKindMark(char first)
+{
+	return first == commentMark || first == titleMark || first == borderMark || first == routeMark;
+}
+
+void formatTableFull(int table, char *text)
+{
+	snprintf(text, tableFullRoom, " holds more than %d %s; the rest are ignored", tableSizes[table].capacity,
+	         tableSizes[table].what);
+}
+
 static void put(char *line, int column, const char *text, int width)
 {
 	int length = strnlen(text, width);
@@ -33,11 +51,11 @@ int formatWorldLine(const World *world, char *line)
 
 int formatRouteLine(HexNumber from, HexNumber to, int columnDirection, int rowDirection, char *line)
 {
-	return snprintf(line, routeLineWidth + 2, "$%02d%02d %02d%02d %*d%*d\n", from.column, from.row, to.column, to.row,
-	                (int)directionWidth, columnDirection, (int)directionWidth, rowDirection);
+	return snprintf(line, routeLineWidth + 2, "%c%02d%02d %02d%02d %*d%*d\n", routeMark, from.column, from.row,
+	                to.column, to.row, (int)directionWidth, columnDirection, (int)directionWidth, rowDirection);
 }
 
 int formatBorderLine(HexNumber hex, int side, char *line)
 {
-	return snprintf(line, borderLineWidth + 2, "^%02d%02d %d\n", hex.column, hex.row, side);
+	return snprintf(line, borderLineWidth + 2, "%c%02d%02d %d\n", borderMark, hex.column, hex.row, side);
 }

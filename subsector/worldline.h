@@ -5,6 +5,34 @@
 
 #include "subsector/subsector.h"
 
+// A reader keeps the first lineCapacity characters of a line, its end
+// included; the rest is dropped.
+enum { lineCapacity = 80 };
+
+// The first character of a line tells its kind; a line that begins with any
+// other is a world line, so no world's name may begin with one of these.
+enum { commentMark = '#', titleMark = '@', borderMark = '^', routeMark = '$' };
+
+int isLineKindMark(char first);
+
+// The tables of a subsector: what messages call their entries and how many
+// they hold.
+enum SubsectorTable { worldTable, routeTable, borderTable, subsectorTables };
+
+struct TableSize {
+	const char *what;
+	int capacity;
+};
+
+extern const TableSize tableSizes[subsectorTables];
+
+// What a message says after the input's name when `table` is given more than
+// it holds: " holds more than 80 worlds; the rest are ignored". `text` has
+// room for tableFullRoom characters.
+enum { tableFullRoom = 64 };
+
+void formatTableFull(int table, char *text);
+
 enum {
 	nameColumn = 0, nameWidth = 13,
 	hexColumn = 14, hexWidth = 4,

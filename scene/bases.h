@@ -1,0 +1,24 @@
+// The icons that stand for a world's base letter, left of the world, above
+// or below its centre. Letters without a row draw nothing.
+#ifndef HXM_BASES_H
+#define HXM_BASES_H
+
+#include "scene/scene.h"
+
+// Where a base icon's top-left corner goes, relative to the world's anchor.
+enum { baseIconX = -35, upperIconY = -4, lowerIconY = 12 };
+
+enum { noIcon = -1 };
+
+struct BaseIcons {
+	char base;
+	int first, firstY;     // IconId, and its y
+	int second, secondY;   // IconId or noIcon
+};
+
+// The row of `base`; null when the letter draws no icon.
+const BaseIcons *findBaseIcons(char base);
+
+int baseDrawsIcons(char base);
+
+#endif
