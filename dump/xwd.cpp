@@ -19,10 +19,7 @@
 #include "geometry/hexgeometry.h"
 #include "state/xstate.h"
 
-enum {
-	headerWords = 25, colorEntrySize = 12,
-	fileVersion = 7, headerSize = 100 + 8,
-};
+enum { headerWords = 25, colorEntrySize = 12, fileVersion = 7 };
 
 // The image comes in horizontal bands, a few requested ahead, so the server
 // sends the next while this one is written.
@@ -30,6 +27,9 @@ enum { bandRows = 54, bandCount = (mapHeight + bandRows - 1) / bandRows, bandsAh
 
 static const char dumpName[] = "hxm.xwd";
 static const char temporaryPattern[] = "hxm.xwd.XXXXXX";
+
+// The header's words and the window name after them, its terminator included.
+enum { headerSize = 4 * headerWords + sizeof dumpName };
 
 // The temporary file while it exists.
 static const char *unfinishedName;

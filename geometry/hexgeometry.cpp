@@ -9,12 +9,6 @@ const HexPoint columnCenters[] = {
 	{  880, 110 }, {  970,  60 }, { 1060, 110 }, { 1150,  60 }, { 1240, 110 },
 };
 
-// Top-left vertex of the row-0 hex of each column, before mapYOffset.
-const HexPoint columnTopLefts[] = {
-	{  40, 10 }, { 130, 60 }, { 220, 10 }, { 310, 60 },
-	{ 400, 10 }, { 490, 60 }, { 580, 10 }, { 670, 60 },
-};
-
 // Vertex k relative to the top-left vertex; side k runs from vertex k to k + 1.
 const HexPoint hexVertexOffsets[] = {
 	{ 0, 0 }, { 60, 0 }, { 90, 50 }, { 60, 100 }, { 0, 100 }, { -30, 50 },
@@ -26,6 +20,15 @@ const HexPoint hexOutlineMoves[] = {
 };
 
 enum { columnPitch = 90 };
+
+// The vertices across a hex, whose midpoint is its centre.
+enum { rightVertex = 2, leftVertex = 5 };
+
+// The marking lattice: points every latticeStep pixels.
+enum { latticeStep = 10 };
+
+int columnIndexOf(int number) { return (number - 1) % gridColumns; }
+int rowIndexOf(int number) { return (number - 1) % gridRows; }
 
 HexPoint anchorPoint(int column, int row)
 {
@@ -40,10 +43,13 @@ HexPoint anchorPoint(int column, int row)
 	         int16_t(center.y + rowPitch * row) };
 }
 
+// The anchor is the hex's centre before mapYOffset.
 HexPoint hexTopLeft(int column, int row)
 {
-	const HexPoint &top = columnTopLefts[column];
-	return { top.x, int16_t(top.y + rowPitch * row + mapYOffset) };
+	HexPoint center = anchorPoint(column, row);
+	int halfX = (hexVertexOffsets[rightVertex].x + hexVertexOffsets[leftVertex].x) / 2;
+	int halfY = (hexVertexOffsets[rightVertex].y + hexVertexOffsets[leftVertex].y) / 2;
+	return { int16_t(center.x - halfX), int16_t(center.y - halfY + mapYOffset) };
 }
 
 BorderSegment sideSegment(int column, int row, int side)
@@ -55,7 +61,12 @@ BorderSegment sideSegment(int column, int row, int side)
 	         int16_t(origin.x + to.x), int16_t(origin.y + to.y) };
 }
 
+// Rounds to the tens, then moves y up to the lattice row through the grid's
+// top, so that every vertex of the grid is a lattice point.
 HexPoint snapToLattice(int x, int y)
 {
-	return { int16_t((x + 5) / 10 * 10), int16_t((y + 5) / 10 * 10 - 4) };
+	int rowShift = hexTopLeft(0, 0).y % latticeStep - latticeStep;
+	int half = latticeStep / 2;
+	return { int16_t((x + half) / latticeStep * latticeStep),
+	         int16_t((y + half) / latticeStep * latticeStep + rowShift) };
 }
