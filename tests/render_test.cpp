@@ -107,72 +107,286 @@ TEST(Render, ZonesGlyphsAndTheGasGiantMarker)
 	EXPECT_EQ(rgbAt(xwd, s.x + 6, s.y + 5), white);
 }
 
-// Icon rows as two XBM bytes each, least significant bit leftmost.
-void expectIcon(const Xwd &xwd, int x, int y, int size, const std::vector<unsigned> &rows)
+// The base icons as they should look, drawn by hand: '#' in the icon
+// colour, '.' in the background colour, which the icon paints as well.
+const Picture filledStar = {
+	"............",
+	".....##.....",
+	".....##.....",
+	"....####....",
+	".##########.",
+	"..########..",
+	"...######...",
+	"....####....",
+	"...######...",
+	"...######...",
+	"..##....##..",
+	"............",
+};
+const Picture outlineStar = {
+	"............",
+	".....##.....",
+	".....##.....",
+	"....#..#....",
+	".####..####.",
+	"..#......#..",
+	"...#....#...",
+	"....#..#....",
+	"...#....#...",
+	"...######...",
+	"..##....##..",
+	"............",
+};
+const Picture filledTriangle = {
+	"............",
+	".....##.....",
+	".....##.....",
+	"....####....",
+	"....####....",
+	"...######...",
+	"...######...",
+	"..########..",
+	"..########..",
+	".##########.",
+	".##########.",
+	"............",
+};
+const Picture outlineTriangle = {
+	"............",
+	".....##.....",
+	".....##.....",
+	"....#..#....",
+	"....#..#....",
+	"...#....#...",
+	"...#....#...",
+	"..#......#..",
+	"..#......#..",
+	".#........#.",
+	".##########.",
+	"............",
+};
+const Picture filledSquare = {
+	"............",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	".##########.",
+	"............",
+};
+const Picture outlineDiamond = {
+	".......##.......",
+	".......##.......",
+	"......####......",
+	".....##..##.....",
+	".....##..##.....",
+	"....##....##....",
+	"....##....##....",
+	"...##......##...",
+	"...##......##...",
+	"....##....##....",
+	"....##....##....",
+	".....##..##.....",
+	".....##..##.....",
+	"......####......",
+	".......##.......",
+	".......##.......",
+};
+const Picture twinStars = {
+	"................",
+	"................",
+	"................",
+	"................",
+	"................",
+	"...#.......#....",
+	"..###.....###...",
+	"#######.#######.",
+	".#####...#####..",
+	"..###.....###...",
+	".##.##...##.##..",
+	"................",
+	"................",
+	"................",
+	"................",
+	"................",
+};
+const Picture twinDiscs = {
+	"................",
+	"................",
+	"................",
+	"................",
+	"................",
+	"...###....###...",
+	"..#####..#####..",
+	"..#####..#####..",
+	"..#####..#####..",
+	"...###....###...",
+	"................",
+	"................",
+	"................",
+	"................",
+	"................",
+	"................",
+};
+const Picture forkedMark = {
+	"................",
+	"................",
+	"................",
+	"....##.....##...",
+	"....###...###...",
+	".....###.###....",
+	".......###......",
+	".....#######....",
+	".....#######....",
+	".......###......",
+	".....#######....",
+	".....#######....",
+	".......###......",
+	".......###......",
+	"................",
+	"................",
+};
+const Picture filledDiamond = {
+	".......##.......",
+	".......##.......",
+	"......####......",
+	".....######.....",
+	".....######.....",
+	"....########....",
+	"....########....",
+	"...##########...",
+	"...##########...",
+	"....########....",
+	"....########....",
+	".....######.....",
+	".....######.....",
+	"......####......",
+	".......##.......",
+	".......##.......",
+};
+
+// The icons of a base: one in the upper place, 20 pixels above the hex
+// centre, and one in the lower place, 4 above it.
+struct BaseCase {
+	char base;
+	const Picture *upper, *lower;
+};
+
+const BaseCase baseCases[] = {
+	{ 'A', &filledStar, &filledTriangle },  { 'B', &filledStar, &outlineTriangle },
+	{ 'C', nullptr, &twinStars },           { 'D', &filledSquare, nullptr },
+	{ 'F', &outlineStar, nullptr },         { 'G', &outlineStar, nullptr },
+	{ 'H', &outlineStar, &twinStars },      { 'J', &outlineStar, nullptr },
+	{ 'M', nullptr, &twinDiscs },           { 'N', &filledStar, nullptr },
+	{ 'R', &outlineDiamond, nullptr },      { 'S', &filledTriangle, nullptr },
+	{ 'T', nullptr, &forkedMark },          { 'W', &outlineTriangle, nullptr },
+	{ 'Z', &filledDiamond, nullptr },       { 'E', nullptr, nullptr },
+	{ 'X', nullptr, nullptr },              { 'a', nullptr, nullptr },
+	{ '1', nullptr, nullptr },              { ' ', nullptr, nullptr },
+};
+
+void paste(Picture *strip, const Picture *icon, int top)
 {
-	for (int j = 0; j < size; j++)
-		for (int i = 0; i < size; i++) {
-			int bit = rows[j] >> i & 1;
-			ASSERT_EQ(rgbAt(xwd, x + i, y + j), bit ? blue : white) << "icon pixel " << i << "," << j;
-		}
+	for (size_t y = 0; icon && y < icon->size(); y++)
+		(*strip)[top + y].replace(0, (*icon)[y].size(), (*icon)[y]);
 }
 
-TEST(Render, BaseIconsAreCopiedBitForBit)
+// The 16 x 32 pixels left of a world from (x - 35, y - 4), where its icons
+// go. The allegiance label comes later, and its box of two blanks, from
+// (x - 38, y + 23) to (x - 23, y + 36), covers the lower icon's last rows.
+Picture iconStrip(const BaseCase &c)
 {
+	Picture strip(32, std::string(16, '.'));
+	paste(&strip, c.upper, 0);
+	paste(&strip, c.lower, 16);
+	for (int y = 27; y < 32; y++)
+		strip[y].replace(0, 13, 13, '.');
+	return strip;
+}
+
+TEST(Render, BaseIconsInTheirPlaces)
+{
+	// One world a base, in every other column so no neighbour reaches in.
+	std::string data;
+	std::vector<std::string> hexes;
+	for (size_t i = 0; i < sizeof baseCases / sizeof baseCases[0]; i++) {
+		char hex[5];
+		snprintf(hex, sizeof hex, "%02zu%02zu", 1 + 2 * (i % 4), 1 + 2 * (i / 4));
+		hexes.push_back(hex);
+		data += worldLine("Base", hex, "A555555-5", baseCases[i].base, ' ', '0', "  ");
+	}
 	Xwd xwd;
-	ASSERT_TRUE(renderDump(worldLine("Alpha", "0102", "A555555-5", 'A', ' ', '0', "  ") +
-	                       worldLine("Hotel", "0304", "A555555-5", 'H', ' ', '0', "  ") +
-	                       worldLine("Zulu", "0506", "A555555-5", 'Z', ' ', '0', "  ") +
-	                       worldLine("Echo", "0708", "A555555-5", 'E', ' ', '0', "  ") +
-	                       worldLine("Lower", "0208", "A555555-5", 'a', ' ', '0', "  "),
-	                       {}, &xwd));
-	const std::vector<unsigned> filledStar = { 0x0000, 0x0060, 0x0060, 0x00f0, 0x07fe, 0x03fc,
-	                                           0x01f8, 0x00f0, 0x01f8, 0x01f8, 0x030c, 0x0000 };
-	const std::vector<unsigned> filledTriangle = { 0x0000, 0x0060, 0x0060, 0x00f0, 0x00f0, 0x01f8,
-	                                               0x01f8, 0x03fc, 0x03fc, 0x07fe, 0x07fe, 0x0000 };
-	const std::vector<unsigned> outlineStar = { 0x0000, 0x0060, 0x0060, 0x0090, 0x079e, 0x0204,
-	                                            0x0108, 0x0090, 0x0108, 0x01f8, 0x030c, 0x0000 };
-	const std::vector<unsigned> twinStars = { 0, 0, 0, 0, 0, 0x0808, 0x1c1c, 0x7f7f, 0x3e3e, 0x1c1c,
-	                                          0x3636, 0, 0, 0, 0, 0 };
-	const std::vector<unsigned> filledDiamond = { 0x0180, 0x0180, 0x03c0, 0x07e0, 0x07e0, 0x0ff0,
-	                                              0x0ff0, 0x1ff8, 0x1ff8, 0x0ff0, 0x0ff0, 0x07e0,
-	                                              0x07e0, 0x03c0, 0x0180, 0x0180 };
-	HexPoint p = anchorOf("0102");
-	expectIcon(xwd, p.x - 35, p.y - 4, 12, filledStar);
-	expectIcon(xwd, p.x - 35, p.y + 12, 12, filledTriangle);
-	p = anchorOf("0304");
-	expectIcon(xwd, p.x - 35, p.y + 12, 16, twinStars);
-	expectIcon(xwd, p.x - 35, p.y - 4, 12, outlineStar);
-	p = anchorOf("0506");
-	expectIcon(xwd, p.x - 35, p.y - 4, 16, filledDiamond);
-	for (const char *hex : { "0708", "0208" }) {
-		p = anchorOf(hex);
-		EXPECT_EQ(countRgb(xwd, p.x - 35, p.y - 4, 16, 32, blue), 0) << hex;
+	ASSERT_TRUE(renderDump(data, {}, &xwd));
+	for (size_t i = 0; i < hexes.size(); i++) {
+		HexPoint p = anchorOf(hexes[i]);
+		EXPECT_TRUE(showsPicture(xwd, p.x - 35, p.y - 4, iconStrip(baseCases[i]), blue, white))
+		        << "base '" << baseCases[i].base << "' at " << hexes[i];
 	}
 }
 
+// A label as image text: `x` is where its box starts, or its centre when
+// `centred`, and `baseline` its baseline, both relative to the anchor.
+struct Label {
+	const char *font;
+	std::string text;
+	int x, baseline;
+	bool centred;
+};
+
+void expectLabels(const Xwd &xwd, HexPoint anchor, const std::vector<Label> &labels)
+{
+	for (const Label &label : labels) {
+		int ascent = 0;
+		Picture text = drawnText(label.font, label.text, &ascent);
+		ASSERT_FALSE(text.empty()) << label.text;
+		int left = anchor.x + label.x - (label.centred ? (int)text[0].size() / 2 : 0);
+		EXPECT_TRUE(showsPicture(xwd, left, anchor.y + label.baseline - ascent, text, black, white))
+		        << label.font << " \"" << label.text << "\"";
+	}
+}
+
+// The title, drawn bold on the baseline 16 but centred by its width in the
+// normal font, and nothing else above the frame.
+void expectTitle(const Xwd &xwd, const std::string &text)
+{
+	int ascent = 0;
+	int width = drawnText("8x13", text, &ascent)[0].size();
+	Picture title = drawnText("8x13bold", text, &ascent);
+	int left = (770 - width) / 2;
+	EXPECT_TRUE(showsPicture(xwd, left, 16 - ascent, title, black, white)) << text;
+	EXPECT_EQ(countRgb(xwd, 0, 0, left, 25, black), 0) << text;
+	EXPECT_EQ(countRgb(xwd, left + width, 0, 770 - left - width, 25, black), 0) << text;
+}
+
+// The default fonts: 8x13 for most labels, 8x13bold for the starport and the
+// names of populous worlds, 6x10 for the UWP.
 TEST(Render, LabelsAtTheirPlaces)
 {
 	Xwd xwd;
 	ASSERT_TRUE(renderDump("@Ab\n" + worldLine("Plain", "0304", "A555855-5", ' ', ' ', '0') +
-	                       worldLine("Plain", "0506", "A555955-5", ' ', ' ', '0'),
+	                       worldLine("Plain", "0506", "B555955-5", ' ', 'R', '0', "Zh"),
 	                       {}, &xwd));
-	HexPoint p = anchorOf("0304");
-	EXPECT_GT(countRgb(xwd, p.x - 16, p.y - 31, 32, 13, black), 10);   // hex number
-	EXPECT_GT(countRgb(xwd, p.x - 4, p.y - 13, 8, 13, black), 5);      // starport
-	EXPECT_GT(countRgb(xwd, p.x - 38, p.y + 23, 16, 13, black), 5);    // allegiance
-	EXPECT_GT(countRgb(xwd, p.x + 17, p.y + 23, 32, 13, black), 5);    // trade codes
-	EXPECT_GT(countRgb(xwd, p.x - 20, p.y + 41, 40, 13, black), 10);   // name
-	EXPECT_GT(countRgb(xwd, p.x - 24, p.y + 54, 48, 10, black), 10);   // UWP
-	// Population above 8 draws the name bold: more ink, same place.
+	expectLabels(xwd, anchorOf("0304"), {
+		{ "8x13", "0304", 0, -20, true },    { "8x13bold", "A", -4, -2, false },
+		{ "8x13", "Im", -30, 34, true },     { "8x13", "AgRi", 25, 34, true },
+		{ "8x13", "Plain", 0, 52, true },    { "6x10", "555855-5", 0, 62, true },
+	});
+	// Population above 8 draws the name bold, centred by its bold width. On
+	// the red zone every label's box shows in the background colour.
 	HexPoint q = anchorOf("0506");
-	EXPECT_GT(countRgb(xwd, q.x - 20, q.y + 41, 40, 13, black),
-	          countRgb(xwd, p.x - 20, p.y + 41, 40, 13, black));
-	EXPECT_EQ(countRgb(xwd, q.x - 36, q.y + 41, 15, 13, black), 0);
-	// The title is centred: "Ab" is 16 pixels wide in the normal font.
-	EXPECT_GT(countRgb(xwd, 377, 3, 16, 16, black), 10);
-	EXPECT_EQ(countRgb(xwd, 0, 0, 377, 24, black), 0);
-	EXPECT_EQ(countRgb(xwd, 393, 0, 377, 24, black), 0);
+	expectLabels(xwd, q, {
+		{ "8x13", "0506", 0, -20, true },    { "8x13bold", "B", -4, -2, false },
+		{ "8x13", "Zh", -30, 34, true },     { "8x13", "AgRi", 25, 34, true },
+		{ "8x13bold", "Plain", 0, 52, true }, { "6x10", "555955-5", 0, 62, true },
+	});
+	EXPECT_EQ(rgbAt(xwd, q.x - 21, q.y + 45), red);
+	EXPECT_EQ(rgbAt(xwd, q.x + 20, q.y + 45), red);
+	expectTitle(xwd, "Ab");
 }
 
 TEST(Render, TitleLosesOnlyItsLineEnd)
@@ -181,9 +395,7 @@ TEST(Render, TitleLosesOnlyItsLineEnd)
 	for (const char *data : { "@Ab", "@Ab\r\n" }) {
 		Xwd xwd;
 		ASSERT_TRUE(renderDump(data, {}, &xwd));
-		EXPECT_GT(countRgb(xwd, 385, 3, 8, 16, black), 5) << data;
-		EXPECT_EQ(countRgb(xwd, 0, 0, 377, 24, black), 0) << data;
-		EXPECT_EQ(countRgb(xwd, 393, 0, 377, 24, black), 0) << data;
+		expectTitle(xwd, "Ab");
 	}
 }
 

@@ -335,6 +335,61 @@ int countRgb(const Xwd &xwd, int x, int y, int width, int height, uint32_t rgb)
 	return count;
 }
 
+testing::AssertionResult showsPicture(const Xwd &xwd, int left, int top, const Picture &picture,
+                                      uint32_t ink, uint32_t paper)
+{
+	std::string expected, found;
+	int same = 1;
+	for (size_t y = 0; y < picture.size(); y++) {
+		std::string row;
+		for (size_t x = 0; x < picture[y].size(); x++) {
+			uint32_t rgb = rgbAt(xwd, left + x, top + y);
+			row += rgb == ink ? '#' : rgb == paper ? '.' : '?';
+		}
+		same = same && row == picture[y];
+		expected += picture[y] + "\n";
+		found += row + "\n";
+	}
+	if (same)
+		return testing::AssertionSuccess();
+	return testing::AssertionFailure() << "expected at (" << left << ", " << top << "):\n"
+	                                   << expected << "found:\n" << found;
+}
+
+// One connection for all of them: the server resets when its last client
+// leaves, and refuses the next one for a while.
+Picture drawnText(const std::string &font, const std::string &text, int *ascent)
+{
+	static Display *display = XOpenDisplay(testServer().name.c_str());
+	EXPECT_NE(display, nullptr);
+	XFontStruct *loaded = display ? XLoadQueryFont(display, font.c_str()) : nullptr;
+	EXPECT_NE(loaded, nullptr) << font;
+	if (!loaded)
+		return {};
+	int screen = DefaultScreen(display);
+	int width = XTextWidth(loaded, text.data(), text.size());
+	int height = loaded->ascent + loaded->descent;
+	*ascent = loaded->ascent;
+	Pixmap pixmap = XCreatePixmap(display, RootWindow(display, screen), width, height,
+	                              DefaultDepth(display, screen));
+	GC gc = XCreateGC(display, pixmap, 0, nullptr);
+	XSetForeground(display, gc, BlackPixel(display, screen));
+	XSetBackground(display, gc, WhitePixel(display, screen));
+	XSetFont(display, gc, loaded->fid);
+	XDrawImageString(display, pixmap, gc, 0, loaded->ascent, text.data(), text.size());
+	XImage *image = XGetImage(display, pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
+	Picture picture(height, std::string(width, '.'));
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			if (XGetPixel(image, x, y) == BlackPixel(display, screen))
+				picture[y][x] = '#';
+	XDestroyImage(image);
+	XFreeGC(display, gc);
+	XFreePixmap(display, pixmap);
+	XFreeFont(display, loaded);
+	return picture;
+}
+
 int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd)
 {
 	TempDir dir;

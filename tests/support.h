@@ -73,6 +73,21 @@ int readXwd(const std::string &path, Xwd *xwd);
 uint32_t rgbAt(const Xwd &xwd, int x, int y);   // 0xRRGGBB
 int countRgb(const Xwd &xwd, int x, int y, int width, int height, uint32_t rgb);
 
+namespace testing {
+class AssertionResult;
+}
+
+// A small picture, top row first: '#' for ink, '.' for paper.
+typedef std::vector<std::string> Picture;
+// Whether the dump shows `picture` with its top-left corner at (left, top),
+// ink in `ink` and paper in `paper`; if not, the message shows both pictures
+// ('?' marks a pixel of a third colour).
+testing::AssertionResult showsPicture(const Xwd &xwd, int left, int top, const Picture &picture,
+                                      uint32_t ink, uint32_t paper);
+// `text` as the X server draws it as image text in `font`: its cells' box,
+// as wide as the text and as high as the font; `ascent` is the baseline's row.
+Picture drawnText(const std::string &font, const std::string &text, int *ascent);
+
 // Renders `data` (a file's content) with -p and the given options.
 int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd);
 
