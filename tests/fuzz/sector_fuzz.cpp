@@ -12,6 +12,7 @@
 #include "require.h"
 #include "sector/diagnostics.h"
 #include "sector/sector.h"
+#include "state/mapstate.h"
 #include "subsector/worldline.h"
 #include "tests/worlds.h"
 
