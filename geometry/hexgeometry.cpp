@@ -2,7 +2,7 @@
 
 // Anchor of the row-0 hex of columns -6 to 13: the pattern continues into the
 // neighbouring subsectors, where route ends can lie.
-const HexPoint columnCenters[] = {
+static const HexPoint columnCenters[lastCenterColumn - firstCenterColumn + 1] = {
 	{ -470,  60 }, { -380, 110 }, { -290,  60 }, { -200, 110 }, { -110,  60 },
 	{  -20, 110 }, {   70,  60 }, {  160, 110 }, {  250,  60 }, {  340, 110 },
 	{  430,  60 }, {  520, 110 }, {  610,  60 }, {  700, 110 }, {  790,  60 },

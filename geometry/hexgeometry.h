@@ -34,7 +34,6 @@ enum {
 	hexSides = 6,
 };
 
-extern const HexPoint columnCenters[lastCenterColumn - firstCenterColumn + 1];
 extern const HexPoint hexVertexOffsets[hexSides];
 extern const HexPoint hexOutlineMoves[hexSides];
 

@@ -1,16 +1,30 @@
 #include "interaction/panel.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "display/renderer.h"
 #include "display/resources.h"
 #include "dump/xwd.h"
 #include "interaction/marking.h"
+#include "scene/scene.h"
 #include "state/mapstate.h"
 #include "state/options.h"
 #include "state/xstate.h"
 
-const PanelButton panelButtons[buttonCount] = {
+enum { panelWidth = 110, panelHeight = 180 };
+
+// An action button is highlighted while its action runs, a toggle button
+// while its label set is shown.
+enum ButtonKind { actionButton, toggleButton };
+
+struct PanelButton {
+	const char *label;
+	int32_t kind;                      // ButtonKind
+	int32_t DisplayToggles::*toggle;   // a toggle button's label set
+};
+
+static const PanelButton panelButtons[buttonCount] = {
 	/* label           kind           toggle */
 	{ "MARK BORDER",   actionButton,  nullptr },
 	{ "CLEAR BORDER",  actionButton,  nullptr },
@@ -21,7 +35,8 @@ const PanelButton panelButtons[buttonCount] = {
 	{ "QUIT",          actionButton,  nullptr },
 };
 
-DisplayToggles displayToggles = allLabelsShown;
+// The labels the map shows.
+static DisplayToggles displayToggles = allLabelsShown;
 
 Window buttonWindows[buttonCount];
 

@@ -1,5 +1,8 @@
 #include "scene/bases.h"
 
+// Above or below the world's centre.
+enum { upperIconY = -4, lowerIconY = 12 };
+
 static const BaseIcons baseIconTable[] = {
 	/* base  first            y           second            y */
 	{ 'A',   filledStar,      upperIconY, filledTriangle,   lowerIconY },

@@ -5,14 +5,14 @@
 
 #include "scene/scene.h"
 
-// Where a base icon's top-left corner goes, relative to the world's anchor.
-enum { baseIconX = -35, upperIconY = -4, lowerIconY = 12 };
+// A base icon's top-left corner lies baseIconX right of the world's anchor.
+enum { baseIconX = -35 };
 
 enum { noIcon = -1 };
 
 struct BaseIcons {
 	char base;
-	int first, firstY;     // IconId, and its y
+	int first, firstY;     // IconId, and its corner's y from the anchor
 	int second, secondY;   // IconId or noIcon
 };
 
