@@ -2,21 +2,37 @@
 // character telling the kind of line.
 #include "subsector/subsector.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "geometry/hexgeometry.h"
+#include "subsector/visible.h"
 #include "subsector/worldline.h"
 
+// The mistakes a line may show. Each kind is said for at most mistakeLimit
+// lines; one closing line counts the rest.
+enum Mistake { offGrid, secondWorld, tabbed, mistakeKinds };
+enum { mistakeLimit = 20 };
+static const char *const mistakeLines[mistakeKinds] = {
+	"with a world on no grid position",
+	"with a second world on a hex",
+	"with a tab",
+};
+
 // One reading: where it goes, what its messages call the input, how far it
-// got, and which tables' overflow it reported.
+// got, and which tables' overflow it reported. Counts of lines are 64-bit:
+// an endless input stays numbered right.
 struct Reading {
 	Subsector *out;
 	const char *programName;
 	const char *name;
-	int lineNumber;
+	long long lineNumber;
 	int warned[subsectorTables];
+	long long worldLines;
+	long long mistakes[mistakeKinds];
+	long long worldLineAt[gridColumns][gridRows];   // 0 while the hex is free
 };
 
 // The line as read (at most 80 characters, line end included when it fits)
@@ -74,14 +90,43 @@ static void takeTradeCodes(char *codes)
 	codes[n] = '\0';
 }
 
+// Says a mistake of the current line, unless its kind was said often enough.
+static void sayMistake(Reading *reading, Mistake kind, const char *format, ...)
+{
+	if (++reading->mistakes[kind] > mistakeLimit)
+		return;
+	char text[2 * lineCapacity];
+	va_list arguments;
+	va_start(arguments, format);
+	vsnprintf(text, sizeof text, format, arguments);
+	va_end(arguments);
+	fprintf(stderr, "%s: %s:%lld: %s\n", reading->programName, reading->name, reading->lineNumber, text);
+}
+
+static const char *visibleHex(char *out) { return visibleText(columns + hexColumn, hexWidth, out); }
+
 // A column or row number of 00, blank or below 0 has no place in the grid
 // under any wrap; such a world would be drawn over the frame.
-static int onGrid(const Reading *reading, int column, int row)
+static int onGrid(Reading *reading, int column, int row)
 {
 	if (column >= 0 && row >= 0)
 		return 1;
-	fprintf(stderr, "%s: %s:%d: world at hex %.4s lies on no grid position; skipped\n",
-	        reading->programName, reading->name, reading->lineNumber, columns + hexColumn);
+	char hex[4 * hexWidth + 1];
+	sayMistake(reading, offGrid, "world at hex %s lies on no grid position; skipped", visibleHex(hex));
+	return 0;
+}
+
+// Two worlds on one hex would be drawn over each other; the first stays.
+// With one world a hex, the grid bounds the worlds' table.
+static_assert(maxWorlds >= gridColumns * gridRows, "a world for every hex");
+static int onFreeHex(Reading *reading, int column, int row)
+{
+	long long first = reading->worldLineAt[column][row];
+	if (!first)
+		return 1;
+	char hex[4 * hexWidth + 1];
+	sayMistake(reading, secondWorld, "a second world on hex %s (line %lld holds the first); skipped",
+	           visibleHex(hex), first);
 	return 0;
 }
 
@@ -89,8 +134,10 @@ static void takeWorld(Reading *reading)
 {
 	Subsector *out = reading->out;
 	int column = columnIndex(hexColumn), row = rowIndex(hexColumn + 2);
-	if (!onGrid(reading, column, row) || !hasRoom(reading, worldTable, out->worldCount))
+	reading->worldLines++;
+	if (!onGrid(reading, column, row) || !onFreeHex(reading, column, row))
 		return;
+	reading->worldLineAt[column][row] = reading->lineNumber;
 	World *world = &out->worlds[out->worldCount++];
 	takeName(world->name);
 	copyField(world->hexText, hexColumn, hexWidth);
@@ -180,6 +227,8 @@ static int padColumns(void)
 
 static void takeLine(Reading *reading)
 {
+	if (record[0] != commentMark && record[0] != titleMark && memchr(columns, '\t', lineCapacity))
+		sayMistake(reading, tabbed, "a tab in the line: fields are in fixed columns; a tab shifts them");
 	switch (record[0]) {
 	case commentMark: break;
 	case titleMark: takeTitle(reading->out); break;
@@ -189,14 +238,45 @@ static void takeLine(Reading *reading)
 	}
 }
 
-int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out)
+// The lines of each kind of mistake that were not said one by one.
+static void countUnsaid(const Reading *reading)
 {
-	Reading reading = { out, programName, name, 0, {} };
+	for (int kind = 0; kind < mistakeKinds; kind++) {
+		long long unsaid = reading->mistakes[kind] - mistakeLimit;
+		if (unsaid > 0)
+			fprintf(stderr, "%s: %s: %lld more %s %s\n", reading->programName, reading->name, unsaid,
+			        unsaid == 1 ? "line" : "lines", mistakeLines[kind]);
+	}
+}
+
+// A whole sector, or a file in another layout, shows itself by most of its
+// world lines lying off the grid or on a hex already taken; one such line
+// alone is no sign of a layout.
+static void judgeLayout(const Reading *reading)
+{
+	long long misplaced = reading->mistakes[offGrid] + reading->mistakes[secondWorld];
+	if (misplaced > 1 && 2 * misplaced > reading->worldLines)
+		fprintf(stderr, "%s: %s does not look like a subsector file: most of its world lines lie on no grid "
+		        "position or on a hex already taken; hxm-sector makes one from a whole sector\n",
+		        reading->programName, reading->name);
+}
+
+int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
+                       Subsector *out)
+{
+	Reading reading = { out, programName, name, linesBefore, {}, 0, {}, {} };
 	*out = Subsector();
 	while (readRecord(input)) {
 		reading.lineNumber++;
 		if (padColumns())
 			takeLine(&reading);
 	}
+	countUnsaid(&reading);
+	judgeLayout(&reading);
 	return !ferror(input);
+}
+
+int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out)
+{
+	return readSubsectorAfter(input, programName, name, 0, out);
 }

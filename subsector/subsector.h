@@ -51,5 +51,9 @@ struct Subsector {
 // Messages about lines it skips begin with `programName` and call the input
 // `name`. Returns 0 when the input could not be read.
 int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out);
+// The same for input that follows `linesBefore` lines read elsewhere: its
+// first line is called line linesBefore + 1.
+int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
+                       Subsector *out);
 
 #endif

@@ -28,6 +28,15 @@ std::string world(const std::string &name, const std::string &hex, const std::st
 }
 
 const std::string dataFile = "map.dat";
+const std::string notSubsector = "hxm: map.dat does not look like a subsector file: most of its world lines lie "
+                                 "on no grid position or on a hex already taken; hxm-sector makes one from a "
+                                 "whole sector\n";
+
+// The 80 hexes of the grid, column by column.
+std::string hexNumber(int i)
+{
+	return "0" + std::to_string(i / 10 + 1) + (i % 10 < 9 ? "0" : "") + std::to_string(i % 10 + 1);
+}
 
 // Reads `content` as the data file; returns what was written to stderr.
 std::string load(const std::string &content)
@@ -63,14 +72,11 @@ TEST(Reader, HexNumbersWrapByTruncatedRemainder)
 		{ "0304", 2, 3 }, { "0810", 7, 9 }, { "2534", 0, 3 }, { "1703", 0, 2 },
 		{ "0911", 0, 0 }, { "1640", 7, 9 }, { " 7 1", 6, 0 },
 	};
-	std::string content;
-	for (const HexCase &c : cases)
-		content += world("World", c.hex) + "\n";
-	load(content);
-	ASSERT_EQ(subsector.worldCount, (int)(sizeof cases / sizeof cases[0]));
-	for (int i = 0; i < subsector.worldCount; i++) {
-		EXPECT_EQ(subsector.worlds[i].column, cases[i].column) << cases[i].hex;
-		EXPECT_EQ(subsector.worlds[i].row, cases[i].row) << cases[i].hex;
+	for (const HexCase &c : cases) {
+		load(world("World", c.hex) + "\n");
+		ASSERT_EQ(subsector.worldCount, 1) << c.hex;
+		EXPECT_EQ(subsector.worlds[0].column, c.column) << c.hex;
+		EXPECT_EQ(subsector.worlds[0].row, c.row) << c.hex;
 	}
 }
 
@@ -86,7 +92,7 @@ TEST(Reader, WorldsOnNoGridPositionAreSkippedWithTheirLineNumber)
 	                    at + "3: world at hex 0100 lies on no grid position; skipped\n" +
 	                    at + "5: world at hex 0011 lies on no grid position; skipped\n" +
 	                    at + "6: world at hex   05 lies on no grid position; skipped\n" +
-	                    at + "7: world at hex -105 lies on no grid position; skipped\n");
+	                    at + "7: world at hex -105 lies on no grid position; skipped\n" + notSubsector);
 }
 
 TEST(Reader, KindGasGiantsTradeCodesAndNames)
@@ -188,11 +194,14 @@ TEST(Reader, BlankAndShortLines)
 	EXPECT_STREQ(subsector.worlds[2].allegiance, "Zh");
 }
 
+// A world for each of the 80 hexes fills the worlds' table; one more can
+// only be a second world on a hex.
 TEST(Reader, FullTablesSkipOnlyTheirOwnKind)
 {
 	std::string content;
-	for (int i = 0; i < 82; i++)
-		content += world("World", "0101") + "\n";
+	for (int i = 0; i < 80; i++)
+		content += world("World", hexNumber(i)) + "\n";
+	content += world("Extra", "0505") + "\n";
 	for (int i = 0; i < 81; i++)
 		content += "$0101 0202\n";
 	for (int i = 0; i < 170; i++)
@@ -203,9 +212,128 @@ TEST(Reader, FullTablesSkipOnlyTheirOwnKind)
 	EXPECT_EQ(subsector.routeCount, 80);
 	EXPECT_EQ(subsector.fileBorderCount, 160);
 	EXPECT_STREQ(subsector.title, "After all\n");
-	EXPECT_EQ(messages, "hxm: " + dataFile + " holds more than 80 worlds; the rest are ignored\n"
+	EXPECT_EQ(messages, "hxm: " + dataFile + ":81: a second world on hex 0505 (line 45 holds the first); skipped\n"
 	                    "hxm: " + dataFile + " holds more than 80 routes; the rest are ignored\n"
 	                    "hxm: " + dataFile + " holds more than 160 border sides; the rest are ignored\n");
+}
+
+// The first world on a hex is drawn; a second one, also under another
+// number that wraps to the same hex, is skipped and takes no place in the
+// table, so the worlds after it still find room.
+TEST(Reader, SecondWorldOnAHexIsSkipped)
+{
+	std::string messages = load(world("First", "0101") + "\n" + world("Second", "0101") + "\n" +
+	                            world("Wrapped", "0911") + "\n" + world("Other", "0202") + "\n");
+	ASSERT_EQ(subsector.worldCount, 2);
+	EXPECT_STREQ(subsector.worlds[0].name, "First");
+	EXPECT_STREQ(subsector.worlds[1].name, "Other");
+	EXPECT_EQ(messages, "hxm: map.dat:2: a second world on hex 0101 (line 1 holds the first); skipped\n"
+	                    "hxm: map.dat:3: a second world on hex 0911 (line 1 holds the first); skipped\n");
+
+	// Each hex taken twice, the second time at once: all 80 first worlds fit.
+	std::string content;
+	for (int i = 0; i < 80; i++)
+		content += world("First", hexNumber(i)) + "\n" + world("Again", hexNumber(i)) + "\n";
+	messages = load(content);
+	ASSERT_EQ(subsector.worldCount, 80);
+	for (int i = 0; i < 80; i++)
+		EXPECT_STREQ(subsector.worlds[i].hexText, hexNumber(i).c_str());
+	EXPECT_EQ(messages.find("Again"), std::string::npos);
+	EXPECT_EQ(messages.substr(0, messages.find('\n') + 1),
+	          "hxm: map.dat:2: a second world on hex 0101 (line 1 holds the first); skipped\n");
+	EXPECT_NE(messages.find("hxm: map.dat:40: a second world on hex 0210 (line 39 holds the first); skipped\n"
+	                        "hxm: map.dat: 60 more lines with a second world on a hex\n"),
+	          std::string::npos);
+}
+
+// Fields are read at fixed columns, so a tab moves every field after it;
+// it is said once for each world, route or border line that holds one.
+TEST(Reader, TabsInFieldLinesAreSaidOncePerLine)
+{
+	std::string messages = load("#\tcomment\n@Title\twith a tab\n\t \r\n" +
+	                            world("Tabbed\t\tname", "0101") + "\n$0101\t0202\n^0101\t3\n^0102 3\n");
+	EXPECT_EQ(subsector.worldCount, 1);
+	EXPECT_EQ(subsector.routeCount, 1);
+	const std::string said = ": a tab in the line: fields are in fixed columns; a tab shifts them\n";
+	EXPECT_EQ(messages, "hxm: map.dat:4" + said + "hxm: map.dat:5" + said + "hxm: map.dat:6" + said);
+}
+
+// Twenty lines of one kind are said one by one; one more line counts the rest.
+TEST(Reader, EachKindOfMistakeIsSaidTwentyTimes)
+{
+	std::string content;
+	for (int i = 0; i < 22; i++)
+		content += world("Nowhere", "0000") + "\n";
+	for (int i = 0; i < 21; i++)
+		content += "$0101\t0202\n";
+	std::string messages = load(content);
+	std::string expected;
+	for (int i = 1; i <= 20; i++)
+		expected += "hxm: map.dat:" + std::to_string(i) + ": world at hex 0000 lies on no grid position; skipped\n";
+	for (int i = 23; i <= 42; i++)
+		expected += "hxm: map.dat:" + std::to_string(i) + ": a tab in the line: fields are in fixed columns; "
+		                                                  "a tab shifts them\n";
+	expected += "hxm: map.dat: 2 more lines with a world on no grid position\n"
+	            "hxm: map.dat: 1 more line with a tab\n" + notSubsector;
+	EXPECT_EQ(messages, expected);
+}
+
+// A file most of whose world lines lie off the grid or on a taken hex is
+// told to be no subsector file; a single such line is a mistake of its own.
+TEST(Reader, MostWorldsMisplacedIsNoSubsectorFile)
+{
+	struct Case {
+		int placed, offGrid, second;
+		bool judged;
+	};
+	const Case cases[] = {
+		{ 0, 1, 0, false }, { 3, 3, 0, false }, { 3, 2, 2, true }, { 0, 2, 0, true }, { 1, 0, 1, false },
+		{ 2, 1, 2, true },
+	};
+	for (const Case &c : cases) {
+		std::string content = "# comments and routes count for nothing\n$0101 0202\n";
+		for (int i = 0; i < c.placed; i++)
+			content += world("Placed", hexNumber(i)) + "\n";
+		for (int i = 0; i < c.offGrid; i++)
+			content += world("Off", "0100") + "\n";
+		for (int i = 0; i < c.second; i++)
+			content += world("Second", hexNumber(0)) + "\n";
+		std::string messages = load(content);
+		bool judged = messages.size() >= notSubsector.size() &&
+		              messages.compare(messages.size() - notSubsector.size(), notSubsector.size(), notSubsector) == 0;
+		EXPECT_EQ(judged, c.judged) << c.placed << " " << c.offGrid << " " << c.second << "\n" << messages;
+	}
+}
+
+// A hex field is quoted with every control byte visible, so that a data
+// file cannot drive the terminal; other bytes are quoted as they stand.
+TEST(Reader, ControlCharactersInQuotedFieldsAreShownEscaped)
+{
+	std::string messages = load(world("Clear", "\x1b[2J") + "\n" + world("Bell", "\x07\x7f\x9b\x85") + "\n" +
+	                            world("Accent", "\xc3\xa9\x1b" "0") + "\n" + world("First", "0101") + "\n" +
+	                            world("Second", "01\x0b" "1") + "\n");
+	EXPECT_EQ(messages, "hxm: map.dat:1: world at hex \\x1b[2J lies on no grid position; skipped\n"
+	                    "hxm: map.dat:2: world at hex \\x07\\x7f\\x9b\\x85 lies on no grid position; skipped\n"
+	                    "hxm: map.dat:3: world at hex \xc3\xa9\\x1b0 lies on no grid position; skipped\n"
+	                    "hxm: map.dat:5: a second world on hex 01\\x0b1 (line 4 holds the first); skipped\n" +
+	                    notSubsector);
+}
+
+// Line numbers are counted in 64 bits: past 2^32 lines they stay right.
+TEST(Reader, LineNumbersDoNotOverflow)
+{
+	std::string content = world("Nowhere", "0000") + "\n" + world("First", "0101") + "\n" +
+	                      world("Second", "0101") + "\n";
+	FILE *input = fmemopen((void *)content.data(), content.size(), "r");
+	ASSERT_NE(input, nullptr);
+	testing::internal::CaptureStderr();
+	EXPECT_TRUE(readSubsectorAfter(input, "hxm", "map.dat", 4294967295LL, &subsector));
+	fclose(input);
+	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	          "hxm: map.dat:4294967296: world at hex 0000 lies on no grid position; skipped\n"
+	          "hxm: map.dat:4294967298: a second world on hex 0101 (line 4294967297 holds the first); skipped\n" +
+	          notSubsector);
+	EXPECT_EQ(subsector.worldCount, 1);
 }
 
 TEST(Reader, EmptyInputGivesEmptySubsector)
@@ -221,14 +349,17 @@ TEST(Reader, EachReadingStartsFromAnEmptySubsector)
 {
 	std::string full;
 	for (int i = 0; i < 81; i++)
-		full += world("World", "0101") + "\n";
-	load("@Old\n" + full + "$0101 0202\n^0101 0\n");
-	// The overflow is reported again: nothing is left over from the last reading.
-	EXPECT_EQ(load(world("New", "0202") + "\n" + full),
-	          "hxm: map.dat holds more than 80 worlds; the rest are ignored\n");
+		full += "$0101 0202\n";
+	load("@Old\n" + world("Old", "0202") + "\n" + full + "^0101 0\n");
+	// The overflow is reported again and the old world's hex is free:
+	// nothing is left over from the last reading.
+	EXPECT_EQ(load(world("New", "0202") + "\n$0303 0404\n" + full),
+	          "hxm: map.dat holds more than 80 routes; the rest are ignored\n");
+	ASSERT_EQ(subsector.worldCount, 1);
 	EXPECT_STREQ(subsector.worlds[0].name, "New");
 	EXPECT_STREQ(subsector.title, "");
-	EXPECT_EQ(subsector.routeCount, 0);
+	EXPECT_EQ(subsector.routeCount, 80);
+	EXPECT_EQ(subsector.routes[0].fromColumn, 2);
 	EXPECT_EQ(subsector.fileBorderCount, 0);
 }
 

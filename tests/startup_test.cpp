@@ -141,6 +141,48 @@ TEST(StartUp, DashReadsTheMapFromStandardInput)
 	EXPECT_EQ(run.errors, "hxm: stdin:1: world at hex 0000 lies on no grid position; skipped\n");
 }
 
+// A hand-written file's mistakes are named with their lines, and the hex
+// field is quoted with its escape sequence visible; the second world on a
+// hex is not drawn at all: the map is the one without it.
+TEST(StartUp, MistakesOfAHandWrittenFileAreNamed)
+{
+	TempDir dir;
+	std::string data = readFile(fixture("mistakes.dat"));
+	writeFile(dir.path + "/map.dat", data);
+	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
+	EXPECT_EQ(run.status, 0);
+	const std::string tab = ": a tab in the line: fields are in fixed columns; a tab shifts them\n";
+	EXPECT_EQ(run.errors, "hxm: map.dat:5: a second world on hex 0102 (line 3 holds the first); skipped\n"
+	                      "hxm: map.dat:6" + tab +
+	                      "hxm: map.dat:7: world at hex \\x1b[2J lies on no grid position; skipped\n"
+	                      "hxm: map.dat:9" + tab + "hxm: map.dat:11" + tab);
+	Xwd withSecond, without;
+	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &withSecond));
+	size_t second = data.find("Caddon");
+	ASSERT_NE(second, std::string::npos);
+	ASSERT_TRUE(renderDump(data.erase(second, data.find('\n', second) + 1 - second), {}, &without));
+	EXPECT_TRUE(withSecond.data == without.data);
+}
+
+// A whole sector in the classic layout: twenty messages of a kind, a count
+// of the rest, and one closing line that names the tool it needs.
+TEST(StartUp, WholeSectorFileIsToldApart)
+{
+	RunResult run = runHxm({ "-p", fixture("whole-sector.sec") }, { "", "private", "", 0 });
+	EXPECT_EQ(run.status, 0);
+	const std::string at = "hxm: " + fixture("whole-sector.sec");
+	size_t lines = 0;
+	for (char c : run.errors)
+		lines += c == '\n';
+	EXPECT_EQ(lines, 2u + 20u + 2u) << run.errors;
+	EXPECT_EQ(run.errors.substr(0, at.size() + 56), at + ":3: world at hex Hex  lies on no grid position; skipped\n");
+	std::string closing = at + ": 4 more lines with a second world on a hex\n" + at +
+	                      " does not look like a subsector file: most of its world lines lie on no grid position "
+	                      "or on a hex already taken; hxm-sector makes one from a whole sector\n";
+	ASSERT_GE(run.errors.size(), closing.size());
+	EXPECT_EQ(run.errors.substr(run.errors.size() - closing.size()), closing);
+}
+
 TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)
 {
 	Server grey = startServer({ "-screen", "0", "1280x1200x8", "-cc", "1" });

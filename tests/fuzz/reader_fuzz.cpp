@@ -1,6 +1,6 @@
 // Arbitrary bytes as the data file: every count stays within its table,
 // every text is terminated inside its field, every world and border lies
-// on the grid.
+// on the grid, and no two worlds share a hex.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -62,8 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	REQUIRE(subsector.routeCount >= 0 && subsector.routeCount <= maxRoutes);
 	REQUIRE(subsector.fileBorderCount >= 0 && subsector.fileBorderCount <= maxBorders);
 	REQUIRE(terminated(subsector.title));
-	for (int i = 0; i < subsector.worldCount; i++)
+	int taken[8][10] = {};
+	for (int i = 0; i < subsector.worldCount; i++) {
 		checkWorld(subsector.worlds[i]);
+		REQUIRE(!taken[subsector.worlds[i].column][subsector.worlds[i].row]++);
+	}
 	for (int i = 0; i < subsector.routeCount; i++)
 		checkRoute(subsector.routes[i]);
 	for (int i = 0; i < subsector.fileBorderCount; i++)
