@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "geometry/hexgeometry.h"
+#include "scene/icons.h"
 #include "subsector/subsector.h"
 
 // Which label sets a map shows; all on unless switched off.
@@ -25,11 +26,6 @@ enum PaletteSlot { background, foreground, hex, border, xboat, redZone, amberZon
 
 enum FontRole { normalText, boldText, smallText, fontRoles };
 
-enum IconId {
-	filledStar, outlineStar, filledTriangle, outlineTriangle, filledSquare,
-	outlineDiamond, twinStars, twinDiscs, forkedMark, filledDiamond, iconCount
-};
-
 enum FigureKind {
 	filledRectangles,    // rectangles, filled
 	rectangleOutlines,   // rectangle outlines, lineWidth wide
@@ -42,8 +38,11 @@ enum FigureKind {
 
 enum LineCap { buttCap, roundCap };
 
-// Text starts at x, or is centred on x by its width in measureFont.
-enum TextAlign { fromX, centredOnX };
+// Where text of width w (in measureFont) starts: at x; at x - w / 2; or at
+// (2x - w) / 2, the title's centring, which puts the odd pixel of an odd w
+// to the left. Halves truncate toward zero. Text is image text: the boxes of
+// its character cells are filled with the background first.
+enum TextAlign { fromX, centredOnX, centredAcrossX };
 
 // The layouts of the X protocol's rectangle and arc records, so that a run
 // of them goes to the server as it is.
@@ -98,8 +97,8 @@ struct Scene {
 
 // The whole map of one subsector, as hxm has always drawn it: routes,
 // margins, grid, frame, title, borders (the marked ones first), then each
-// world in file order. Starts `scene` afresh on a mapWidth x mapWindowHeight
-// canvas.
+// world in file order. Starts `scene` afresh on a mapWidth x mapHeight
+// canvas; the margins reach below it, into the window's bottom strip.
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
                    const BorderSegment *marked, int markedCount, Scene *scene);
 
