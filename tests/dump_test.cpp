@@ -5,20 +5,65 @@
 
 #include <gtest/gtest.h>
 
+#include "geometry/hexgeometry.h"
 #include "support.h"
 
 namespace {
 
-const std::string sample = readFile(fixture("two-worlds.dat"));
+// Two worlds, and one in a red zone with a gas giant at hex 0505.
+const std::string sample = readFile(fixture("two-worlds.dat")) +
+                           "Redzone       0505 A867A98-C                    R    1 Im\n";
 
-void expectLayout(const std::string &path, int depth)
+// The kinds of screen a dump is taken on, what the file says of them, and
+// the colours of the red zone and the gas giant. A grey-scale screen draws
+// all black on white. ImageMagick reads no grey-scale dump, not even xwd's.
+struct VisualCase {
+	const char *name;
+	std::vector<std::string> serverArgs;
+	uint32_t depth, visual, bitsPerPixel;
+	uint32_t redZone, gasGiant;
+	int imageMagickReads;
+};
+
+const VisualCase visualCases[] = {
+	{ "TrueColor 24", { "-screen", "0", "1280x1200x24" }, 24, TrueColor, 32, red, blue, 1 },
+	{ "TrueColor 16", { "-screen", "0", "1280x1200x16" }, 16, TrueColor, 16, red, blue, 1 },
+	{ "PseudoColor 8", { "-screen", "0", "1280x1200x8" }, 8, PseudoColor, 8, red, blue, 1 },
+	{ "GrayScale 8", { "-screen", "0", "1280x1200x8", "-cc", "1" }, 8, GrayScale, 8, black, black, 0 },
+};
+
+uint32_t entryPixel(const Xwd &xwd, int i)
+{
+	const uint8_t *e = &xwd.colorEntries[12 * i];
+	return (uint32_t)e[0] << 24 | e[1] << 16 | e[2] << 8 | e[3];
+}
+
+// Entry i of a true-colour dump holds the pixel whose every channel is i,
+// wrapped at the channel's largest value; any other holds pixel i.
+uint32_t expectedEntryPixel(const Xwd &xwd, uint32_t i)
+{
+	if (xwd.header[visualClass] != TrueColor)
+		return i;
+	uint32_t pixel = 0;
+	for (XwdField mask : { redMask, greenMask, blueMask }) {
+		int shift = __builtin_ctz(xwd.header[mask]);
+		pixel |= i % ((xwd.header[mask] >> shift) + 1) << shift;
+	}
+	return pixel;
+}
+
+// The header, the window name "hxm.xwd", the colour entries and the image,
+// each as long as the header says and nothing after them.
+void expectLayout(const std::string &path, const VisualCase &c)
 {
 	std::string bytes = readFile(path);
 	ASSERT_GT(bytes.size(), 120u);
 	EXPECT_EQ(bytes.substr(0, 12), std::string("\0\0\0\x6c\0\0\0\x07\0\0\0\x02", 12));
 	Xwd xwd;
 	ASSERT_TRUE(readXwd(path, &xwd));
-	EXPECT_EQ(xwd.header[pixmapDepth], (uint32_t)depth);
+	EXPECT_EQ(xwd.header[pixmapDepth], c.depth);
+	EXPECT_EQ(xwd.header[visualClass], c.visual);
+	EXPECT_EQ(xwd.header[bitsPerPixel], c.bitsPerPixel);
 	EXPECT_EQ(xwd.header[pixmapWidth], 770u);
 	EXPECT_EQ(xwd.header[pixmapHeight], 1080u);
 	EXPECT_EQ(xwd.header[windowWidth], 770u);
@@ -28,18 +73,22 @@ void expectLayout(const std::string &path, int depth)
 	EXPECT_EQ(xwd.header[windowBorderWidth], 0u);
 	EXPECT_EQ(xwd.header[colorCount], xwd.header[colormapEntries]);
 	EXPECT_EQ(xwd.windowName, std::string("hxm.xwd\0", 8));
+	// Rows of 770 pixels, each padded to the header's bitmap pad.
+	uint32_t pad = xwd.header[bitmapPad];
+	ASSERT_GT(pad, 0u);
+	EXPECT_EQ(xwd.header[bytesPerLine], (770 * c.bitsPerPixel + pad - 1) / pad * pad / 8);
 	EXPECT_EQ(xwd.fileSize, 108 + 12 * xwd.header[colorCount] + xwd.header[bytesPerLine] * 1080);
-	for (size_t i = 0; i < xwd.header[colorCount]; i++) {
+	for (uint32_t i = 0; i < xwd.header[colorCount]; i++) {
 		const uint8_t *entry = &xwd.colorEntries[12 * i];
-		EXPECT_EQ(entry[10], 7) << i;
-		EXPECT_EQ(entry[11], 0) << i;
+		ASSERT_EQ(entryPixel(xwd, i), expectedEntryPixel(xwd, i)) << i;
+		ASSERT_EQ(entry[10], 7) << i;
+		ASSERT_EQ(entry[11], 0) << i;
 	}
-}
-
-uint32_t entryPixel(const Xwd &xwd, int i)
-{
-	const uint8_t *e = &xwd.colorEntries[12 * i];
-	return (uint32_t)e[0] << 24 | e[1] << 16 | e[2] << 8 | e[3];
+	EXPECT_EQ(rgbAt(xwd, 10, 500), black);
+	EXPECT_EQ(rgbAt(xwd, 5, 500), white);
+	HexPoint zone = anchorPoint(4, 4);
+	EXPECT_EQ(rgbAt(xwd, zone.x - 35, zone.y + 16), c.redZone);
+	EXPECT_EQ(rgbAt(xwd, zone.x + 32, zone.y - 8), c.gasGiant);
 }
 
 // ImageMagick's decode of the file must equal the image, pixel for pixel.
@@ -60,54 +109,73 @@ void expectImageMagickAgrees(const std::string &dir)
 	EXPECT_EQ(wrong, 0);
 }
 
-void expectNetpbmReads(const std::string &dir)
+// A binary portable pixmap or greymap, its samples scaled to 8 bits.
+struct Pnm {
+	int width, height;
+	std::vector<uint32_t> rgb;
+};
+
+int readPnm(const std::string &path, Pnm *pnm)
+{
+	std::string content = readFile(path);
+	char magic[3] = {};
+	int maxval = 0, offset = 0;
+	if (sscanf(content.c_str(), "%2s %d %d %d%n", magic, &pnm->width, &pnm->height, &maxval, &offset) != 4)
+		return 0;
+	int channels = std::string(magic) == "P6" ? 3 : std::string(magic) == "P5" ? 1 : 0;
+	int sampleBytes = maxval > 255 ? 2 : 1;
+	size_t start = offset + 1;   // one whitespace character ends the header
+	if (!channels || content.size() != start + (size_t)pnm->width * pnm->height * channels * sampleBytes)
+		return 0;
+	const uint8_t *p = (const uint8_t *)content.data() + start;
+	for (int i = 0; i < pnm->width * pnm->height; i++) {
+		uint32_t pixel = 0;
+		for (int c = 0; c < 3; c++) {
+			const uint8_t *bytes = p + (channels == 3 ? c : 0) * sampleBytes;
+			uint32_t value = sampleBytes == 2 ? bytes[0] << 8 | bytes[1] : bytes[0];
+			pixel = pixel << 8 | value * 255 / maxval;
+		}
+		pnm->rgb.push_back(pixel);
+		p += channels * sampleBytes;
+	}
+	return 1;
+}
+
+// Netpbm's decode of the file must equal the image, pixel for pixel.
+void expectNetpbmAgrees(const std::string &dir)
 {
 	std::string command = "cd " + dir + " && xwdtopnm hxm.xwd >out.pnm 2>errors";
 	ASSERT_EQ(system(command.c_str()), 0) << readFile(dir + "/errors");
-	EXPECT_GT(readFile(dir + "/out.pnm").size(), 770u * 1080u);
+	Xwd xwd;
+	ASSERT_TRUE(readXwd(dir + "/hxm.xwd", &xwd));
+	Pnm pnm;
+	ASSERT_TRUE(readPnm(dir + "/out.pnm", &pnm));
+	ASSERT_EQ(pnm.width, 770);
+	ASSERT_EQ(pnm.height, 1080);
+	int wrong = 0;
+	for (int y = 0; y < 1080; y++)
+		for (int x = 0; x < 770; x++)
+			wrong += rgbAt(xwd, x, y) != pnm.rgb[y * 770 + x];
+	EXPECT_EQ(wrong, 0);
 }
 
 const std::vector<std::string> dumpAndData = { "hxm.xwd", "map.dat" };
 
-TEST(Dump, TrueColorLayoutAndReaders)
+TEST(Dump, LayoutAndReadersOnEveryKindOfScreen)
 {
-	TempDir dir;
-	writeFile(dir.path + "/map.dat", sample);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
-	ASSERT_EQ(run.status, 0) << run.errors;
-	EXPECT_EQ(run.errors, "");
-	expectLayout(dir.path + "/hxm.xwd", 24);
-	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
-	EXPECT_EQ(xwd.header[visualClass], 4u);   // TrueColor
-	EXPECT_EQ(xwd.header[colorCount], 256u);
-	EXPECT_EQ(xwd.fileSize, 3329580u);
-	// Entries are per-channel ramps: entry i has the value i in every channel.
-	for (int i = 0; i < 256; i++)
-		ASSERT_EQ(entryPixel(xwd, i), (uint32_t)i * 0x010101) << i;
-	expectImageMagickAgrees(dir.path);
-	expectNetpbmReads(dir.path);
-}
-
-TEST(Dump, PseudoColorLayoutAndReaders)
-{
-	Server server = startServer({ "-screen", "0", "1280x1200x8" });
-	TempDir dir;
-	writeFile(dir.path + "/map.dat", sample);
-	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, server.name, "", 0 });
-	ASSERT_EQ(run.status, 0) << run.errors;
-	expectLayout(dir.path + "/hxm.xwd", 8);
-	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
-	EXPECT_EQ(xwd.header[visualClass], 3u);   // PseudoColor
-	EXPECT_EQ(xwd.header[bitsPerPixel], 8u);
-	for (uint32_t i = 0; i < xwd.header[colorCount]; i++)
-		ASSERT_EQ(entryPixel(xwd, i), i);
-	EXPECT_EQ(rgbAt(xwd, 10, 500), black);
-	EXPECT_EQ(rgbAt(xwd, 5, 500), white);
-	expectImageMagickAgrees(dir.path);
-	expectNetpbmReads(dir.path);
-	stopServer(&server);
+	for (const VisualCase &c : visualCases) {
+		SCOPED_TRACE(c.name);
+		ScopedServer server(c.serverArgs);
+		TempDir dir;
+		writeFile(dir.path + "/map.dat", sample);
+		RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, server.server.name, "", 0 });
+		ASSERT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.errors, "");
+		expectLayout(dir.path + "/hxm.xwd", c);
+		if (c.imageMagickReads)
+			expectImageMagickAgrees(dir.path);
+		expectNetpbmAgrees(dir.path);
+	}
 }
 
 TEST(Dump, ShowsTheMapAsRendered)
@@ -127,7 +195,7 @@ TEST(Dump, ReplacesAnEarlierFile)
 	writeFile(dir.path + "/hxm.xwd", "old");
 	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
-	expectLayout(dir.path + "/hxm.xwd", 24);
+	expectLayout(dir.path + "/hxm.xwd", visualCases[0]);
 	EXPECT_EQ(filesIn(dir.path), dumpAndData);   // no temporary file left
 }
 

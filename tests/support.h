@@ -54,6 +54,14 @@ void stopServer(Server *server);
 // Kills the server at once, the way a crash would, and removes the lock
 // and socket it had no chance to remove.
 void killServer(Server *server);
+// A server of one test's own, stopped when it goes out of scope.
+struct ScopedServer {
+	Server server;
+	explicit ScopedServer(const std::vector<std::string> &args) : server(startServer(args)) {}
+	~ScopedServer() { stopServer(&server); }
+	ScopedServer(const ScopedServer &) = delete;
+	ScopedServer &operator=(const ScopedServer &) = delete;
+};
 
 // A dump read back: header words in host order, colour entries, image data.
 struct Xwd {
