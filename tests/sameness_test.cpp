@@ -19,18 +19,16 @@ uint64_t checksum(const std::string &bytes)
 }
 
 struct Case {
-	const char *file;
+	std::string path;
 	std::vector<std::string> options;
 };
 
-const std::string examples = std::string(FIXTURES) + "/../../examples/";
-
 const Case cases[] = {
-	{ "two-worlds.dat", {} },
-	{ "full.dat", {} },
-	{ "full.dat", { "-bw" } },
-	{ "full.dat", { "-rc", "black", "-bc", "nosuchcolour", "-bg", "navy", "-fg", "yellow" } },
-	{ "verdant-reach.dat", {} },
+	{ fixture("two-worlds.dat"), {} },
+	{ fixture("full.dat"), {} },
+	{ fixture("full.dat"), { "-bw" } },
+	{ fixture("full.dat"), { "-rc", "black", "-bc", "nosuchcolour", "-bg", "navy", "-fg", "yellow" } },
+	{ fixture("../../examples/verdant-reach.dat"), {} },
 };
 
 const char *const depths[] = { "24", "16", "8" };
@@ -42,28 +40,21 @@ const uint64_t expected[3][5] = {
 	{ 0x8737b8def2553efb, 0x4cf4c463c3812a1b, 0xaed43d760f3d1305, 0x7c856840e5fb4562, 0xf2d2d2fa7f2afe08 },
 };
 
-std::string path(const Case &c)
-{
-	std::string name = c.file;
-	return name == "verdant-reach.dat" ? examples + name : fixture(name);
-}
-
 TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
 {
 	for (int d = 0; d < 3; d++) {
-		Server server = startServer({ "-screen", "0", std::string("1280x1200x") + depths[d] });
+		ScopedServer server({ "-screen", "0", std::string("1280x1200x") + depths[d] });
 		TempDir dir;
 		for (int i = 0; i < 5; i++) {
 			std::vector<std::string> args = cases[i].options;
 			args.push_back("-p");
-			args.push_back(path(cases[i]));
-			RunResult run = runHxm(args, { dir.path, server.name, "", 0 });
+			args.push_back(cases[i].path);
+			RunResult run = runHxm(args, { dir.path, server.server.name, "", 0 });
 			EXPECT_EQ(run.status, 0) << run.errors;
 			uint64_t sum = checksum(readFile(dir.path + "/hxm.xwd"));
 			EXPECT_EQ(sum, expected[d][i]) << "depth " << depths[d] << ", case " << i << ": 0x"
 			                               << std::hex << sum;
 		}
-		stopServer(&server);
 	}
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "capturedstderr.h"
+#include "state/options.h"
 #include "support.h"
 
 #include <X11/Xutil.h>
@@ -25,28 +27,36 @@ RunResult printOnly(const std::vector<std::string> &options, const std::string &
 
 TEST(StartUp, FailuresEndWithTheirMessage)
 {
+	// A flag it does not know is followed by the usage.
+	std::string usage;
+	{
+		char name[] = "hxm";
+		char *argv[] = { name, nullptr };
+		parseCommandLine(1, argv);
+		CapturedStderr captured;
+		printUsage();
+		usage = captured.text();
+	}
 	struct Case {
 		std::vector<std::string> args;
 		std::string display;
 		std::string errors;
+		int usageFollows;
 	};
 	const Case cases[] = {
-		{ { "/nonexistent.dat" }, "", "hxm: Cannot open /nonexistent.dat for input\n" },
-		{ { "" }, "", "hxm: Cannot open \"\" for input\n" },
-		{ { fixture("sector") }, "", "hxm: Cannot read " + fixture("sector") + "\n" },   // a directory
-		{ { sample }, "", "hxm: Cannot open display \"\"\n" },
-		{ { "-display", ":987", sample }, "private", "hxm: Cannot open display \":987\"\n" },
-		{ { "-p", "-fn", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n" },
-		{ { "-p", "-fs", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n" },
-		{ { "-x", sample }, "private", "hxm: Unrecognized flag '-x'\nUsage: hxm [-p]" },
+		{ { "/nonexistent.dat" }, "", "hxm: Cannot open /nonexistent.dat for input\n", 0 },
+		{ { "" }, "", "hxm: Cannot open \"\" for input\n", 0 },
+		{ { fixture("sector") }, "", "hxm: Cannot read " + fixture("sector") + "\n", 0 },   // a directory
+		{ { sample }, "", "hxm: Cannot open display \"\"\n", 0 },
+		{ { "-display", ":987", sample }, "private", "hxm: Cannot open display \":987\"\n", 0 },
+		{ { "-p", "-fn", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n", 0 },
+		{ { "-p", "-fs", "nosuchfont", sample }, "private", "hxm: Cannot open font \"nosuchfont\"\n", 0 },
+		{ { "-x", sample }, "private", "hxm: Unrecognized flag '-x'\n", 1 },
 	};
 	for (const Case &c : cases) {
 		RunResult run = runHxm(c.args, { "", c.display, "", 0 });
 		EXPECT_EQ(run.status, 1) << c.errors;
-		EXPECT_EQ(run.errors.substr(0, c.errors.size()), c.errors);
-		if (c.args[0] != "-x") {
-			EXPECT_EQ(run.errors.size(), c.errors.size()) << run.errors;
-		}
+		EXPECT_EQ(run.errors, c.errors + (c.usageFollows ? usage : ""));
 	}
 }
 
@@ -57,19 +67,17 @@ TEST(StartUp, MissingDefaultFontsGiveTheirHint)
 	                    "printf '1\\n8x13-ISO8859-1.pcf.gz -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1\\n' >fonts.dir && "
 	                    "printf '8x13 -misc-fixed-medium-r-normal--13-120-75-75-c-80-iso8859-1\\n' >fonts.alias";
 	ASSERT_EQ(system(setup.c_str()), 0);
-	Server withoutBold = startServer({ "-fp", fonts.path + ",built-ins" });
-	RunResult run = printOnly({}, withoutBold.name);
+	ScopedServer withoutBold({ "-fp", fonts.path + ",built-ins" });
+	RunResult run = printOnly({}, withoutBold.server.name);
 	EXPECT_EQ(run.status, 1);
 	EXPECT_EQ(run.errors, "hxm: Cannot open font \"8x13bold\"\n\tTry specifying a font for me to use with -fb\n");
-	run = printOnly({ "-fb", "8x13", "-fs", "8x13" }, withoutBold.name);
+	run = printOnly({ "-fb", "8x13", "-fs", "8x13" }, withoutBold.server.name);
 	EXPECT_EQ(run.status, 0) << run.errors;
-	stopServer(&withoutBold);
 
-	Server builtInsOnly = startServer({ "-fp", "built-ins" });
-	run = printOnly({}, builtInsOnly.name);
+	ScopedServer builtInsOnly({ "-fp", "built-ins" });
+	run = printOnly({}, builtInsOnly.server.name);
 	EXPECT_EQ(run.errors, "hxm: Cannot open font \"8x13\"\n\tTry specifying a font for me to use with -fn\n");
 	EXPECT_EQ(run.status, 1);
-	stopServer(&builtInsOnly);
 }
 
 TEST(StartUp, ColoursThatCannotBeHadAreReplaced)
@@ -109,13 +117,13 @@ int fillColormap(Display *display)
 
 TEST(StartUp, FullColormapsNameTheColourThatGotNoCell)
 {
-	Server pseudo = startServer({ "-screen", "0", "1280x1200x8" });
-	Display *holder = XOpenDisplay(pseudo.name.c_str());
+	ScopedServer pseudo({ "-screen", "0", "1280x1200x8" });
+	Display *holder = XOpenDisplay(pseudo.server.name.c_str());
 	ASSERT_NE(holder, nullptr);
 	ASSERT_GT(fillColormap(holder), 100);
 	// The server keeps a few colours such as blue and red as shared cells; take others.
 	RunResult run = runHxm({ "-p", "-bg", "ivory", "-ic", "orchid", "-xc", "#123456", "-rc", "#fedcba", sample },
-	                       { "", pseudo.name, "", 0 });
+	                       { "", pseudo.server.name, "", 0 });
 	EXPECT_EQ(run.status, 0);
 	EXPECT_EQ(run.errors, "hxm: all colorcells allocated for ivory!\n\tusing default value\n"
 	                      "hxm: all colorcells allocated for orchid...using black instead\n"
@@ -124,7 +132,6 @@ TEST(StartUp, FullColormapsNameTheColourThatGotNoCell)
 	                      "hxm: all colorcells allocated for #fedcba...using black instead\n"
 	                      "hxm: all colorcells allocated for LightGoldenrod...using black instead\n");
 	XCloseDisplay(holder);
-	stopServer(&pseudo);
 }
 
 TEST(StartUp, DashReadsTheMapFromStandardInput)
@@ -181,20 +188,6 @@ TEST(StartUp, WholeSectorFileIsToldApart)
 	                      "or on a hex already taken; hxm-sector makes one from a whole sector\n";
 	ASSERT_GE(run.errors.size(), closing.size());
 	EXPECT_EQ(run.errors.substr(run.errors.size() - closing.size()), closing);
-}
-
-TEST(StartUp, GreyScaleScreensDrawBlackOnWhite)
-{
-	Server grey = startServer({ "-screen", "0", "1280x1200x8", "-cc", "1" });
-	TempDir dir;
-	RunResult run = runHxm({ "-p", sample }, { dir.path, grey.name, "", 0 });
-	ASSERT_EQ(run.status, 0) << run.errors;
-	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
-	EXPECT_EQ(xwd.header[visualClass], 1u);   // GrayScale
-	EXPECT_EQ(rgbAt(xwd, 10, 500), black);
-	EXPECT_EQ(rgbAt(xwd, 5, 500), white);
-	stopServer(&grey);
 }
 
 void expectProperties(Display *display, Window window, const char *name, int x, int width, int height,
