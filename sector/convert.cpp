@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "scene/bases.h"
-#include "sector/diagnostics.h"
-#include "sector/sector.h"
+#include "sector/convert.h"
+#include "sector/text.h"
 #include "subsector/worldline.h"
 
 // Names are kept no longer than any title or listing needs.
@@ -32,7 +32,7 @@ static const BasePair basePairs[] = {
 
 struct BaseCode {
 	char original, base;
-	int used;
+	bool used;
 };
 
 static const struct {
@@ -55,7 +55,7 @@ static std::vector<BaseCode> baseCodes(const std::string &bases)
 			if (alias.original == c)
 				meaning = alias.bases;
 		for (char base : meaning)
-			codes.push_back({ c, base, 0 });
+			codes.push_back({ c, base, false });
 	}
 	return codes;
 }
@@ -73,69 +73,69 @@ static char chooseBase(std::vector<BaseCode> &codes)
 	for (const BasePair &pair : basePairs) {
 		BaseCode *first = findBase(codes, pair.first), *second = findBase(codes, pair.second);
 		if (first && second) {
-			first->used = second->used = 1;
+			first->used = second->used = true;
 			return pair.base;
 		}
 	}
 	for (BaseCode &code : codes)
 		if (baseDrawsIcons(code.base)) {
-			code.used = 1;
+			code.used = true;
 			return code.base;
 		}
 	return ' ';
 }
 
-static char convertBases(const std::string &bases)
+static char convertBases(const std::string &bases, ConversionCounts &counts)
 {
 	std::vector<BaseCode> codes = baseCodes(bases);
 	char base = chooseBase(codes);
 	for (const BaseCode &code : codes)
-		conversionCounts.basesDropped[(unsigned char)code.original] += !code.used;
+		counts.basesDropped[(unsigned char)code.original] += !code.used;
 	return base;
 }
 
-static int isTradeCode(const std::string &remark)
+static bool isTradeCode(const std::string &remark)
 {
 	return remark.size() == 2 && isupper((unsigned char)remark[0]) && islower((unsigned char)remark[1]);
 }
 
 // The two-character trade codes among the remarks, at most five.
-static std::string convertRemarks(const std::string &remarks)
+static std::string convertRemarks(const std::string &remarks, ConversionCounts &counts)
 {
 	std::string codes;
 	for (const std::string &remark : words(remarks)) {
 		if (isTradeCode(remark) && codes.size() < 2 * tradePlaces)
 			codes += remark;
 		else
-			conversionCounts.remarksDropped++;
+			counts.remarksDropped++;
 	}
 	return codes;
 }
 
-static int isUwpCharacter(char c)
+static bool isUwpCharacter(char c)
 {
 	return isalnum((unsigned char)c) || c == '?';
 }
 
-int isUwp(const std::string &text)
+bool isUwp(const std::string &text)
 {
 	if (text.size() != 9 || !strchr("ABCDEFGHXY?", text[0]) || text[0] == '\0' || text[7] != '-' ||
 	    !isUwpCharacter(text[8]))
-		return 0;
+		return false;
 	for (int i = 1; i < 7; i++)
 		if (!isUwpCharacter(text[i]))
-			return 0;
-	return 1;
+			return false;
+	return true;
 }
 
-int isHexNumber(const std::string &text, SectorHex *hex)
+bool isHexNumber(const std::string &text, SectorHex &hex)
 {
-	return parseHex(text, hex) && subsectorOf(*hex) >= 0;
+	return parseHex(text, hex) && subsectorOf(hex) >= 0;
 }
 
 // In Latin-1; a leading character that hxm takes for another kind of line
 // is dropped; cut to the field after the conversion.
-static std::string convertName(const std::string &source, int line)
+static std::string convertName(const std::string &source, int line, Diagnostics &diagnostics)
 {
 	std::string original = toLatin1(source), name = original;
 	while (!name.empty() && isLineKindMark(name[0]))
@@ -145,129 +145,143 @@ static std::string convertName(const std::string &source, int line)
 	while (!name.empty() && name.back() == ' ')
 		name.pop_back();
 	if (name != original)
-		noteLine(nameChanged, line, "name \"" + source + "\" written as \"" + fromLatin1(name) + "\"");
+		diagnostics.noteLine(nameChanged, line, "name \"" + source + "\" written as \"" + fromLatin1(name) + "\"");
 	return name;
 }
 
 // The third PBG digit: an eHex digit above 9 means ten or more.
-static int convertGasGiants(const std::string &pbg)
+static int convertGasGiants(const std::string &pbg, ConversionCounts &counts)
 {
 	char digit = pbg.size() == 3 ? pbg[2] : '?';
 	if (isdigit((unsigned char)digit))
 		return digit - '0';
 	if (digit >= 'A' && digit <= 'H')
 		return 9;
-	conversionCounts.gasGiantsUnknown++;
+	counts.gasGiantsUnknown++;
 	return unknownGasGiants;
 }
 
-static World convertWorld(const SourceWorld &source, SectorHex place, int line)
+// The world as the line hxm reads. Its place in the grid and its kind are
+// not in the line: hxm's reader takes them from the hex number and the UWP.
+static std::string convertWorld(const SourceWorld &source, int line, Conversion &conversion)
 {
+	ConversionCounts &counts = conversion.sector.counts;
 	World w = {};
-	std::string uwp = toLatin1(source.uwp), hex = source.hex;
-	copyText(w.name, nameWidth, convertName(source.name, line));
-	copyText(w.hexText, hexWidth, hex);
-	w.column = columnIndexOf(place.column);
-	w.row = rowIndexOf(place.row);
+	std::string uwp = toLatin1(source.uwp);
+	copyText(w.name, nameWidth, convertName(source.name, line, conversion.diagnostics));
+	copyText(w.hexText, hexWidth, source.hex);
 	copyText(w.starport, 1, uwp.substr(0, 1));
 	copyText(w.uwp, uwpWidth, uwp.substr(1));
-	w.base[0] = convertBases(source.bases);
-	copyText(w.tradeCodes, 2 * tradePlaces, convertRemarks(source.remarks));
+	w.base[0] = convertBases(source.bases, counts);
+	copyText(w.tradeCodes, 2 * tradePlaces, convertRemarks(source.remarks, counts));
 	w.zone[0] = source.zone == "R" || source.zone == "A" ? source.zone[0] : ' ';
-	w.gasGiants = convertGasGiants(source.pbg);
+	w.gasGiants = convertGasGiants(source.pbg, counts);
 	std::string allegiance = toLatin1(source.allegiance);
-	conversionCounts.allegiancesCut += allegiance.size() > allegianceWidth;
+	counts.allegiancesCut += allegiance.size() > allegianceWidth;
 	copyText(w.allegiance, allegianceWidth, (allegiance + "  ").substr(0, allegianceWidth));
-	return w;
+	char text[worldLineWidth + 2];
+	formatWorldLine(&w, text);
+	return text;
 }
 
 // The first world on a hex stays; a later one is reported.
-static int claimHex(SectorHex place, const std::string &hex, int line, Sector *sector)
+static bool claimHex(SectorHex place, const std::string &hex, int line, Conversion &conversion)
 {
-	int &first = sector->firstLines[(place.row - 1) * sectorColumns + place.column - 1];
+	int &first = conversion.firstLines[(place.row - 1) * sectorColumns + place.column - 1];
 	if (first) {
-		reportLine(duplicateHex, line, "hex " + hex + " already holds the world of line " + std::to_string(first));
-		return 0;
+		conversion.diagnostics.reportLine(duplicateHex, line,
+		                                  "hex " + hex + " already holds the world of line " + std::to_string(first));
+		return false;
 	}
 	first = line;
-	return 1;
+	return true;
 }
 
-void takeWorld(const SourceWorld &source, int line, Sector *sector)
+int takeWorld(const SourceWorld &source, int line, Conversion &conversion)
 {
 	SectorHex place;
-	if (!isHexNumber(source.hex, &place)) {
-		reportLine(noHexNumber, line, "no hex number 0101 to 3240 (\"" + source.hex + "\")");
-		return;
+	if (!isHexNumber(source.hex, place)) {
+		conversion.diagnostics.reportLine(noHexNumber, line, "no hex number 0101 to 3240 (\"" + source.hex + "\")");
+		return -1;
 	}
 	if (!isUwp(source.uwp)) {
-		reportLine(noUwp, line, "no UWP (\"" + source.uwp + "\")");
-		return;
+		conversion.diagnostics.reportLine(noUwp, line, "no UWP (\"" + source.uwp + "\")");
+		return -1;
 	}
-	if (!claimHex(place, source.hex, line, sector))
-		return;
-	World world = convertWorld(source, place, line);
+	if (!claimHex(place, source.hex, line, conversion))
+		return -1;
+	std::string world = convertWorld(source, line, conversion);
+	Sector &sector = conversion.sector;
 	int index = subsectorOf(place);
-	sector->worldCounts[index]++;
-	if (!sector->pendingName.empty())
-		takeName(&sector->subsectorNames[index], sector->pendingName, fromSubsectorLine);
-	sector->pendingName.clear();
-	if (index == sector->chosen)
-		sector->worlds.push_back(world);
+	sector.worldCounts[index]++;
+	if (index == sector.chosen)
+		sector.worlds.push_back(world);
+	return index;
 }
 
-// A direction of a classic route: one sign and digits.
-static int parseOffset(const std::string &text, int *offset)
-{
-	size_t digits = text[0] == '-' || text[0] == '+';
-	if (text.size() > 3 || !allDigits(text.substr(digits)))
-		return 0;
-	*offset = std::stoi(text);
-	return 1;
-}
-
-void takeRoute(const SourceRoute &source, int line, Sector *sector)
-{
-	SectorHex start, end;
-	int dx, dy;
-	if (!parseHex(source.start, &start) || !parseHex(source.end, &end) || !parseOffset(source.dx, &dx) ||
-	    !parseOffset(source.dy, &dy) || subsectorOf(start) < 0) {
-		reportLine(badRoute, line, "not a route \"$SSSS EEEE dx dy\" from a hex of the sector");
-		return;
-	}
-	takeRoutes(start, classicRouteEnd(start, end, dx, dy), sector);
-}
-
-void takeRoutes(SectorHex from, SectorHex to, Sector *sector)
+static void takeRoutes(SectorHex from, SectorHex to, Sector &sector)
 {
 	for (int index = 0; index < subsectorCount; index++) {
 		RouteEnds ends;
-		if (!clipRoute(from, to, index, &ends))
+		if (!clipRoute(from, to, index, ends))
 			continue;
 		// hxm moves the second hex at most one subsector over.
 		if (ends.dx < -1 || ends.dx > 1 || ends.dy < -1 || ends.dy > 1) {
-			conversionCounts.routesTooLong += index == sector->chosen;
+			sector.counts.routesTooLong += index == sector.chosen;
 			continue;
 		}
 		// Beyond what hxm holds only the count grows, for the warning.
-		if (index == sector->chosen && sector->routeCounts[index] < maxRoutes)
-			sector->routes.push_back(ends);
-		sector->routeCounts[index]++;
+		if (index == sector.chosen && sector.routeCounts[index] < maxRoutes)
+			sector.routes.push_back(ends);
+		sector.routeCounts[index]++;
 	}
+}
+
+// A direction of a classic route: one sign and digits.
+static bool parseOffset(const std::string &text, int &offset)
+{
+	size_t digits = text[0] == '-' || text[0] == '+';
+	if (text.size() > 3 || !allDigits(text.substr(digits)))
+		return false;
+	offset = std::stoi(text);
+	return true;
+}
+
+void takeRoute(const SourceRoute &source, int line, Conversion &conversion)
+{
+	SectorHex start, end;
+	int dx, dy;
+	if (!parseHex(source.start, start) || !parseHex(source.end, end) || !parseOffset(source.dx, dx) ||
+	    !parseOffset(source.dy, dy) || subsectorOf(start) < 0) {
+		conversion.diagnostics.reportLine(badRoute, line, "not a route \"$SSSS EEEE dx dy\" from a hex of the sector");
+		return;
+	}
+	takeRoutes(start, classicRouteEnd(start, end, dx, dy), conversion.sector);
 }
 
 // The region is laid out again for each subsector: only for those the
 // output shows.
-void takeBorder(const std::vector<SectorHex> &perimeter, Sector *sector)
+static void takeBorder(const std::vector<SectorHex> &perimeter, Sector &sector)
 {
 	for (int index = 0; index < subsectorCount; index++)
-		if (sector->chosen < 0 || index == sector->chosen)
-			mergeSides(&sector->borders[index], regionBorderSides(perimeter, index));
+		if (sector.chosen < 0 || index == sector.chosen)
+			mergeSides(sector.borders[index], regionBorderSides(perimeter, index));
 }
 
-void takeName(RankedName *name, const std::string &text, NameSource source)
+void takeName(RankedName &name, const std::string &text, NameSource source)
 {
 	std::string kept = trim(firstCharacters(text, nameCapacity));
-	if (source < name->source && !kept.empty())
-		*name = { kept, source };
+	if (source < name.source && !kept.empty())
+		name = { kept, source };
+}
+
+void applyMetadata(const SectorMetadata &metadata, Sector &sector)
+{
+	takeName(sector.sectorName, metadata.name, fromMetadata);
+	for (int index = 0; index < subsectorCount; index++)
+		takeName(sector.subsectorNames[index], metadata.subsectorNames[index], fromMetadata);
+	for (const MetadataRoute &route : metadata.routes)
+		takeRoutes(route.start, route.end, sector);
+	for (const MetadataBorder &border : metadata.borders)
+		takeBorder(border.perimeter, sector);
 }

@@ -1,10 +1,7 @@
 #include "sector/diagnostics.h"
 
-#include <cstdio>
-
-const char *programName = "hxm-sector";
-const char *sourceName = "-";
-ConversionCounts conversionCounts;
+// At most this many messages of one kind are shown.
+enum { shownPerKind = 20 };
 
 // What the count at the end says of the messages that were not shown.
 static const char *const kindSummaries[diagnosticKinds] = {
@@ -14,61 +11,51 @@ static const char *const kindSummaries[diagnosticKinds] = {
 	"unreadable route lines", "worlds on a hex already taken", "names changed",
 };
 
-static int kindCounts[diagnosticKinds];
-
-static void message(DiagnosticKind kind, int line, const std::string &text)
+void Diagnostics::message(DiagnosticKind kind, int line, const std::string &text)
 {
 	if (++kindCounts[kind] <= shownPerKind)
-		fprintf(stderr, "%s: %s:%d: %s\n", programName, sourceName, line, text.c_str());
+		fprintf(errors, "%s: %s:%d: %s\n", programName, sourceName.c_str(), line, text.c_str());
 }
 
-void reportLine(DiagnosticKind kind, int line, const std::string &why)
+void Diagnostics::reportLine(DiagnosticKind kind, int line, const std::string &why)
 {
 	message(kind, line, why + "; skipped");
 }
 
-void noteLine(DiagnosticKind kind, int line, const std::string &what)
+void Diagnostics::noteLine(DiagnosticKind kind, int line, const std::string &what)
 {
 	message(kind, line, what);
 }
 
-void warn(const std::string &what)
+void Diagnostics::warn(const std::string &what) const
 {
-	fprintf(stderr, "%s: %s\n", programName, what.c_str());
+	fprintf(errors, "%s: %s\n", programName, what.c_str());
 }
 
-static void reportBasesDropped(void)
+void Diagnostics::reportBasesDropped(const ConversionCounts &counts) const
 {
 	std::string codes;
 	for (int code = 0; code < 256; code++)
-		if (conversionCounts.basesDropped[code])
-			codes += std::string(codes.empty() ? "" : ", ") + std::to_string(conversionCounts.basesDropped[code]) +
-			         " " + (char)code;
+		if (counts.basesDropped[code])
+			codes += std::string(codes.empty() ? "" : ", ") + std::to_string(counts.basesDropped[code]) + " " +
+			         char(code);
 	if (!codes.empty())
 		warn("base codes dropped (no icon, or a second base): " + codes);
 }
 
-void reportTotals(void)
+void Diagnostics::reportTotals(const ConversionCounts &counts) const
 {
 	for (int kind = 0; kind < diagnosticKinds; kind++)
 		if (kindCounts[kind] > shownPerKind)
 			warn(std::to_string(kindCounts[kind] - shownPerKind) + " more " + kindSummaries[kind] + " not shown");
-	const ConversionCounts &counts = conversionCounts;
 	if (counts.remarksDropped)
 		warn(std::to_string(counts.remarksDropped) +
 		     " remarks dropped (not two-character trade codes, or beyond the fifth)");
-	reportBasesDropped();
+	reportBasesDropped(counts);
 	if (counts.allegiancesCut)
 		warn(std::to_string(counts.allegiancesCut) + " allegiances cut to two characters");
 	if (counts.gasGiantsUnknown)
 		warn(std::to_string(counts.gasGiantsUnknown) + " unknown gas giant counts written as blanks");
 	if (counts.routesTooLong)
 		warn(std::to_string(counts.routesTooLong) + " routes left out: they reach beyond the next subsector");
-}
-
-void resetDiagnostics(void)
-{
-	for (int &count : kindCounts)
-		count = 0;
-	conversionCounts = ConversionCounts();
 }

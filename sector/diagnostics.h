@@ -3,37 +3,48 @@
 #ifndef HXM_SECTOR_DIAGNOSTICS_H
 #define HXM_SECTOR_DIAGNOSTICS_H
 
+#include <cstdio>
 #include <string>
 
-enum { shownPerKind = 20 };
+constexpr char programName[] = "hxm-sector";
 
 enum DiagnosticKind {
 	overlongLine, zeroByteLine, noHexNumber, noUwp, noUwpAfterHex, noPbg, tooFewFields,
 	badRoute, duplicateHex, nameChanged, diagnosticKinds
 };
 
-// What the conversion dropped or shortened over the whole input.
+// What the conversion dropped or shortened.
 struct ConversionCounts {
-	int remarksDropped;
-	int basesDropped[256];   // by code
-	int allegiancesCut;
-	int gasGiantsUnknown;
-	int routesTooLong;       // of the chosen subsector
+	int remarksDropped = 0;
+	int basesDropped[256] = {};   // by code
+	int allegiancesCut = 0;
+	int gasGiantsUnknown = 0;
+	int routesTooLong = 0;
 };
 
-extern const char *programName;
-extern const char *sourceName;
-extern ConversionCounts conversionCounts;
+// The messages of one run about one input, written to `errors`.
+class Diagnostics {
+public:
+	explicit Diagnostics(FILE *out = stderr) : errors(out) {}
+	// The input's name in the messages: its path, or "stdin".
+	void setSource(const std::string &name) { sourceName = name; }
+	const std::string &source() const { return sourceName; }
+	// A line that is skipped, and why.
+	void reportLine(DiagnosticKind kind, int line, const std::string &why);
+	// A line that is read, with what was changed on it.
+	void noteLine(DiagnosticKind kind, int line, const std::string &what);
+	// A message about the run, not about one line.
+	void warn(const std::string &what) const;
+	// The counts of what was not shown and of the conversion, once.
+	void reportTotals(const ConversionCounts &counts) const;
 
-// A line that is skipped, and why.
-void reportLine(DiagnosticKind kind, int line, const std::string &why);
-// A line that is read, with what was changed on it.
-void noteLine(DiagnosticKind kind, int line, const std::string &what);
-// A message about the run, not about one line.
-void warn(const std::string &what);
-// The counts of what was not shown and of the conversion, once.
-void reportTotals(void);
-// Back to nothing reported, for a second input.
-void resetDiagnostics(void);
+private:
+	void message(DiagnosticKind kind, int line, const std::string &text);
+	void reportBasesDropped(const ConversionCounts &counts) const;
+
+	FILE *errors;
+	std::string sourceName = "-";
+	int kindCounts[diagnosticKinds] = {};
+};
 
 #endif

@@ -6,24 +6,28 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sector/diagnostics.h"
-#include "sector/sector.h"
+#include "sector/convert.h"
+#include "sector/text.h"
 
 // How a format shows itself: by a header line with tabs, by a ruler of
 // dashes under its header line, or by its first data line.
-enum HeaderKind { tabHeader, rulerHeader, noHeader };
+enum Detection { byTabbedHeader, byRuler, byFirstWorld };
+// How its data lines are read: the fields between tabs, the fields in the
+// ruler's columns, or the fields found by their look.
+enum LineReading { tabFields, rulerColumns, fieldsByLook };
 
 struct FormatEntry {
 	SectorFormat format;
 	const char *name;
-	HeaderKind header;
+	Detection detection;
+	LineReading reading;
 };
 
 // Tried in this order on each line until one fits.
 static const FormatEntry formatTable[] = {
-	{ tabFormat, "tab-delimited", tabHeader },
-	{ columnFormat, "column-delimited", rulerHeader },
-	{ classicFormat, "classic fixed-column", noHeader },
+	{ tabFormat, "tab-delimited", byTabbedHeader, tabFields },
+	{ columnFormat, "column-delimited", byRuler, rulerColumns },
+	{ classicFormat, "classic fixed-column", byFirstWorld, fieldsByLook },
 };
 
 const char *formatName(SectorFormat format)
@@ -34,18 +38,37 @@ const char *formatName(SectorFormat format)
 	return "unknown";
 }
 
-static int isBaseToken(const std::string &text)
+// Where a delimited format's field stands.
+typedef std::string SourceWorld::*SourceField;
+struct Span {
+	SourceField field;
+	size_t start, width;   // in characters; for tabs: start is the field's index
+};
+
+// The reading of one input: the format once it is known, a delimited
+// format's fields, the line before (for a header over a ruler), and the
+// name of an "@SUB-SECTOR:" line for the next world's subsector.
+struct Reading {
+	Reading(Sector &sector, Diagnostics &diagnostics) : conversion(sector, diagnostics) {}
+	Conversion conversion;
+	const FormatEntry *format = nullptr;
+	std::vector<Span> spans;
+	std::string previous;
+	std::string pendingName;
+};
+
+static bool isBaseToken(const std::string &text)
 {
 	if (text.size() > 3)
-		return 0;
+		return false;
 	for (char c : text)
 		if (!isupper((unsigned char)c) && !isdigit((unsigned char)c) && c != '-')
-			return 0;
-	return 1;
+			return false;
+	return true;
 }
 
 // Population multiplier, belts, gas giants; unknown ones as "?" or "X".
-static int isPbg(const std::string &text)
+static bool isPbg(const std::string &text)
 {
 	return text.size() == 3 && strchr("0123456789?X", text[0]) && strchr("0123456789ABCDEFGH?X", text[1]) &&
 	       strchr("0123456789ABCDEFGH?X", text[2]);
@@ -57,7 +80,7 @@ struct ClassicParts {
 	std::string name, hex, uwp, tail;
 };
 
-static int splitClassicLine(const std::string &text, ClassicParts *parts)
+static bool splitClassicLine(const std::string &text, ClassicParts &parts)
 {
 	for (size_t at = 0; at + 4 <= text.size(); at++) {
 		if (!allDigits(text.substr(at, 4)))
@@ -66,16 +89,16 @@ static int splitClassicLine(const std::string &text, ClassicParts *parts)
 		while (uwp < text.size() && isspace((unsigned char)text[uwp]))
 			uwp++;
 		if (uwp > at + 4 && isUwp(text.substr(uwp, 9))) {
-			*parts = { trim(text.substr(0, at)), text.substr(at, 4), text.substr(uwp, 9), text.substr(uwp + 9) };
-			return 1;
+			parts = { trim(text.substr(0, at)), text.substr(at, 4), text.substr(uwp, 9), text.substr(uwp + 9) };
+			return true;
 		}
 	}
-	return 0;
+	return false;
 }
 
 // After the UWP: bases near their column, remarks, a one-letter zone, the
 // PBG, and the allegiance.
-static int splitClassicTail(const std::string &tail, int line, SourceWorld *world)
+static bool splitClassicTail(const std::string &tail, int line, Diagnostics &diagnostics, SourceWorld &world)
 {
 	std::vector<Token> found = tokens(tail);
 	for (Token &token : found)
@@ -84,54 +107,66 @@ static int splitClassicTail(const std::string &tail, int line, SourceWorld *worl
 	while (pbg < found.size() && !isPbg(found[pbg].text))
 		pbg++;
 	if (pbg == found.size()) {
-		reportLine(noPbg, line, "no PBG (three digits, \"?\" or \"X\") after the UWP");
-		return 0;
+		diagnostics.reportLine(noPbg, line, "no PBG (three digits, \"?\" or \"X\") after the UWP");
+		return false;
 	}
-	world->pbg = found[pbg].text;
+	world.pbg = found[pbg].text;
 	if (pbg + 1 < found.size())
-		world->allegiance = found[pbg + 1].text;
+		world.allegiance = found[pbg + 1].text;
 	size_t first = 0, last = pbg;
 	if (last > first && found[last - 1].text.size() == 1 && (last - 1 > first || found[last - 1].offset > 20))
-		world->zone = found[--last].text;
+		world.zone = found[--last].text;
 	if (last > first && isBaseToken(found[first].text) && found[first].offset < 15)
-		world->bases = found[first++].text;
+		world.bases = found[first++].text;
 	for (size_t i = first; i < last; i++)
-		world->remarks += (world->remarks.empty() ? "" : " ") + found[i].text;
-	return 1;
+		world.remarks += (world.remarks.empty() ? "" : " ") + found[i].text;
+	return true;
 }
 
-static int isRuler(const std::string &text)
+static bool isRuler(const std::string &text)
 {
 	std::vector<std::string> found = words(text);
 	for (const std::string &word : found)
 		if (word.find_first_not_of('-') != std::string::npos)
-			return 0;
+			return false;
 	return found.size() >= 3;
 }
 
-static int hasHexToken(const std::string &text)
+static bool hasHexToken(const std::string &text)
 {
 	SectorHex hex;
 	for (const std::string &word : words(text))
-		if (parseHex(word, &hex))
-			return 1;
-	return 0;
+		if (parseHex(word, hex))
+			return true;
+	return false;
 }
 
-static void readClassicLine(const std::string &text, int line, Sector *sector)
+// A world taken names its subsector when an "@SUB-SECTOR:" line came before it.
+static void takeWorldOf(const SourceWorld &world, int line, Reading &reading)
+{
+	int index = takeWorld(world, line, reading.conversion);
+	if (index < 0)
+		return;
+	if (!reading.pendingName.empty())
+		takeName(reading.conversion.sector.subsectorNames[index], reading.pendingName, fromSubsectorLine);
+	reading.pendingName.clear();
+}
+
+static void readClassicLine(const std::string &text, int line, Reading &reading)
 {
 	ClassicParts parts;
-	if (!splitClassicLine(text, &parts)) {
+	Diagnostics &diagnostics = reading.conversion.diagnostics;
+	if (!splitClassicLine(text, parts)) {
 		if (hasHexToken(text) && !isRuler(text))
-			reportLine(noUwpAfterHex, line, "no UWP after a hex number");
+			diagnostics.reportLine(noUwpAfterHex, line, "no UWP after a hex number");
 		return;
 	}
 	SourceWorld world;
 	world.name = parts.name;
 	world.hex = parts.hex;
 	world.uwp = parts.uwp;
-	if (splitClassicTail(parts.tail, line, &world))
-		takeWorld(world, line, sector);
+	if (splitClassicTail(parts.tail, line, diagnostics, world))
+		takeWorldOf(world, line, reading);
 }
 
 static SourceField fieldOf(const std::string &header)
@@ -154,9 +189,9 @@ static SourceField fieldOf(const std::string &header)
 	return nullptr;
 }
 
-static int hasHexAndUwp(const std::vector<Span> &spans)
+static bool hasHexAndUwp(const std::vector<Span> &spans)
 {
-	int hex = 0, uwp = 0;
+	bool hex = false, uwp = false;
 	for (const Span &span : spans) {
 		hex |= span.field == &SourceWorld::hex;
 		uwp |= span.field == &SourceWorld::uwp;
@@ -198,59 +233,78 @@ static std::vector<Span> columnSpans(const std::string &header, const std::strin
 	return spans;
 }
 
-static int looksLikeWorld(const SourceWorld &world)
+static bool looksLikeWorld(const SourceWorld &world)
 {
 	SectorHex hex;
-	return isHexNumber(world.hex, &hex) && isUwp(world.uwp);
+	return isHexNumber(world.hex, hex) && isUwp(world.uwp);
 }
 
-static void readDelimitedLine(const std::string &text, int line, Sector *sector)
+static void readTabLine(const std::string &text, int line, Reading &reading)
 {
-	SourceWorld world;
 	std::vector<std::string> fields = split(text, '\t');
-	std::vector<size_t> starts = characterStarts(text);
-	for (const Span &span : sector->spans) {
-		if (!span.field)
-			continue;
-		if (sector->format == tabFormat)
-			world.*span.field = trim(span.start < fields.size() ? fields[span.start] : "");
-		else
-			world.*span.field = trim(characters(text, starts, span.start, span.width));
+	if (fields.size() < reading.spans.size()) {
+		reading.conversion.diagnostics.reportLine(tooFewFields, line, "fewer fields than the header names");
+		return;
 	}
+	SourceWorld world;
+	for (const Span &span : reading.spans)
+		if (span.field)
+			world.*span.field = trim(fields[span.start]);
+	takeWorldOf(world, line, reading);
+}
+
+static void readColumnLine(const std::string &text, int line, Reading &reading)
+{
+	std::vector<size_t> starts = characterStarts(text);
+	SourceWorld world;
+	for (const Span &span : reading.spans)
+		if (span.field)
+			world.*span.field = trim(characters(text, starts, span.start, span.width));
 	ClassicParts parts;
 	// A line that a long name shifted off its columns is read by the look of its fields.
-	if (sector->format == columnFormat && !looksLikeWorld(world) && splitClassicLine(text, &parts))
-		readClassicLine(text, line, sector);
-	else if (sector->format == tabFormat && fields.size() < sector->spans.size())
-		reportLine(tooFewFields, line, "fewer fields than the header names");
+	if (!looksLikeWorld(world) && splitClassicLine(text, parts))
+		readClassicLine(text, line, reading);
 	else
-		takeWorld(world, line, sector);
+		takeWorldOf(world, line, reading);
 }
 
-// Whether the line shows the format; a delimited format's header is kept.
-static int showsFormat(const FormatEntry &entry, const std::string &text, Sector *sector)
+static void readDataLine(const FormatEntry &format, const std::string &text, int line, Reading &reading)
 {
-	ClassicParts parts;
-	switch (entry.header) {
-	case tabHeader:
-		return text.find('\t') != std::string::npos && hasHexAndUwp(sector->spans = tabSpans(text));
-	case rulerHeader:
-		return isRuler(text) && hasHexAndUwp(sector->spans = columnSpans(sector->previous, text));
-	default:
-		return splitClassicLine(text, &parts);
+	switch (format.reading) {
+	case tabFields: readTabLine(text, line, reading); break;
+	case rulerColumns: readColumnLine(text, line, reading); break;
+	case fieldsByLook: readClassicLine(text, line, reading); break;
 	}
 }
 
-static void detectFormat(const std::string &text, int line, Sector *sector)
+// Whether the line shows the format; a delimited format's fields are set.
+static bool showsFormat(const FormatEntry &format, const std::string &text, Reading &reading)
 {
-	for (const FormatEntry &entry : formatTable)
-		if (showsFormat(entry, text, sector)) {
-			sector->format = entry.format;
+	ClassicParts parts;
+	switch (format.detection) {
+	case byTabbedHeader:
+		return text.find('\t') != std::string::npos && hasHexAndUwp(reading.spans = tabSpans(text));
+	case byRuler:
+		return isRuler(text) && hasHexAndUwp(reading.spans = columnSpans(reading.previous, text));
+	case byFirstWorld:
+		return splitClassicLine(text, parts);
+	}
+	return false;
+}
+
+// A format known by its first world reads that line as a world; a header
+// line is not one.
+static void detectFormat(const std::string &text, int line, Reading &reading)
+{
+	for (const FormatEntry &format : formatTable)
+		if (showsFormat(format, text, reading)) {
+			reading.format = &format;
+			reading.conversion.sector.format = format.format;
 			break;
 		}
-	if (sector->format == classicFormat)
-		readClassicLine(text, line, sector);
-	sector->previous = sector->format == unknownFormat ? text : "";
+	if (reading.format && reading.format->detection == byFirstWorld)
+		readDataLine(*reading.format, text, line, reading);
+	reading.previous = reading.format ? "" : text;
 }
 
 static size_t skipBlanks(const std::string &text, size_t at)
@@ -271,13 +325,13 @@ static size_t expect(const std::string &text, size_t at, const char *word)
 }
 
 // "# Name: NAME", "# Sector: NAME", "# Subsector C: NAME".
-static void readComment(const std::string &text, Sector *sector)
+static void readComment(const std::string &text, Sector &sector)
 {
 	size_t at = expect(text, 1, "name");
 	if (at == std::string::npos)
 		at = expect(text, 1, "sector");
 	if ((at = expect(text, at, ":")) != std::string::npos) {
-		takeName(&sector->sectorName, text.substr(at), fromNameComment);
+		takeName(sector.sectorName, text.substr(at), fromNameComment);
 		return;
 	}
 	at = expect(text, 1, "subsector");
@@ -285,92 +339,78 @@ static void readComment(const std::string &text, Sector *sector)
 		return;
 	int index = subsectorOfLetter(toupper((unsigned char)text[at]));
 	if (index >= 0 && (at = expect(text, at + 1, ":")) != std::string::npos)
-		takeName(&sector->subsectorNames[index], text.substr(at), fromSubsectorComment);
+		takeName(sector.subsectorNames[index], text.substr(at), fromSubsectorComment);
 }
 
 // "@SUB-SECTOR: NAME SECTOR: SECTOR": the subsector is that of the worlds after it.
-static void readSubsectorLine(const std::string &text, Sector *sector)
+static void readSubsectorLine(const std::string &text, Reading &reading)
 {
 	size_t at = expect(text, 1, "sub-sector:");
 	if (at == std::string::npos)
 		return;
 	std::string rest = text.substr(at);
 	size_t sectorAt = lower(rest).find("sector:");
-	takeName(&sector->sectorName, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7), fromSubsectorLine);
-	sector->pendingName = trim(rest.substr(0, sectorAt));
+	takeName(reading.conversion.sector.sectorName, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7),
+	         fromSubsectorLine);
+	reading.pendingName = trim(rest.substr(0, sectorAt));
 }
 
 // "C: NAME" in a classic file.
-static int readLetterLine(const std::string &text, Sector *sector)
+static bool readLetterLine(const std::string &text, Sector &sector)
 {
 	int index = text.size() > 3 ? subsectorOfLetter(text[0]) : -1;
 	if (index < 0 || text[1] != ':' || text[2] != ' ')
-		return 0;
-	takeName(&sector->subsectorNames[index], text.substr(3), fromLetterLine);
-	return 1;
+		return false;
+	takeName(sector.subsectorNames[index], text.substr(3), fromLetterLine);
+	return true;
 }
 
 // "$SSSS EEEE dx dy [colour]".
-static void readRouteLine(const std::string &text, int line, Sector *sector)
+static void readRouteLine(const std::string &text, int line, Conversion &conversion)
 {
 	std::vector<std::string> found = words(text.substr(1));
 	if (found.size() < 4 || found.size() > 5) {
-		reportLine(badRoute, line, "not a route \"$SSSS EEEE dx dy\"");
+		conversion.diagnostics.reportLine(badRoute, line, "not a route \"$SSSS EEEE dx dy\"");
 		return;
 	}
-	takeRoute({ found[0], found[1], found[2], found[3] }, line, sector);
+	takeRoute({ found[0], found[1], found[2], found[3] }, line, conversion);
 }
 
-static void readText(const std::string &text, int line, Sector *sector)
+// Letter lines belong to the classic format, and are looked for before a
+// format is known.
+static void readText(const std::string &text, int line, Reading &reading)
 {
+	Sector &sector = reading.conversion.sector;
 	if (text[0] == '#')
 		readComment(text, sector);
 	else if (text[0] == '@')
-		readSubsectorLine(text, sector);
+		readSubsectorLine(text, reading);
 	else if (text[0] == '$')
-		readRouteLine(text, line, sector);
-	else if (sector->format == tabFormat || sector->format == columnFormat)
-		readDelimitedLine(text, line, sector);
-	else if (sector->format == classicFormat && !readLetterLine(text, sector))
-		readClassicLine(text, line, sector);
-	else if (sector->format == unknownFormat && !readLetterLine(text, sector))
-		detectFormat(text, line, sector);
+		readRouteLine(text, line, reading.conversion);
+	else if ((reading.format && reading.format->reading != fieldsByLook) || !readLetterLine(text, sector)) {
+		if (reading.format)
+			readDataLine(*reading.format, text, line, reading);
+		else
+			detectFormat(text, line, reading);
+	}
 }
 
-static void readSectorLine(const InputLine &input, int line, Sector *sector)
+static void readSectorLine(const InputLine &input, int line, Reading &reading)
 {
+	Diagnostics &diagnostics = reading.conversion.diagnostics;
 	if (input.overlong)
-		reportLine(overlongLine, line, "longer than " + std::to_string(maxLineLength) + " characters");
+		diagnostics.reportLine(overlongLine, line, "longer than " + std::to_string(maxLineLength) + " characters");
 	else if (input.zeroByte)
-		reportLine(zeroByteLine, line, "holds a zero byte");
+		diagnostics.reportLine(zeroByteLine, line, "holds a zero byte");
 	else if (!trim(input.text).empty())
-		readText(asUtf8(input.text), line, sector);
+		readText(asUtf8(input.text), line, reading);
 }
 
-void startSector(int chosen, Sector *sector)
+bool readSector(FILE *input, Sector &sector, Diagnostics &diagnostics)
 {
-	*sector = Sector();
-	sector->chosen = chosen;
-	sector->sectorName.source = noName;
-	for (RankedName &name : sector->subsectorNames)
-		name.source = noName;
-}
-
-int readSector(FILE *input, Sector *sector)
-{
+	Reading reading(sector, diagnostics);
 	InputLine line;
-	for (int number = 1; readLine(input, &line); number++)
-		readSectorLine(line, number, sector);
-	return !ferror(input) && sector->format != unknownFormat;
-}
-
-void applyMetadata(const SectorMetadata &metadata, Sector *sector)
-{
-	takeName(&sector->sectorName, metadata.name, fromMetadata);
-	for (int index = 0; index < subsectorCount; index++)
-		takeName(&sector->subsectorNames[index], metadata.subsectorNames[index], fromMetadata);
-	for (const MetadataRoute &route : metadata.routes)
-		takeRoutes(route.start, route.end, sector);
-	for (const MetadataBorder &border : metadata.borders)
-		takeBorder(border.perimeter, sector);
+	for (int number = 1; readLine(input, line); number++)
+		readSectorLine(line, number, reading);
+	return !ferror(input) && reading.format;
 }

@@ -6,15 +6,37 @@
 #include <cstdio>
 #include <cstring>
 
-#include "sector/diagnostics.h"
 #include "sector/sector.h"
+#include "sector/text.h"
 
 struct SectorOptions {
-	const char *subsector;
-	const char *title;
-	const char *metadataPath;
-	int list;
-	const char *path;
+	const char *subsector = "A";
+	const char *title = nullptr;
+	const char *metadataPath = nullptr;
+	bool list = false;
+	const char *path = nullptr;
+};
+
+// A file read from, closed by its owner; standard input is only borrowed.
+class InputFile {
+public:
+	explicit InputFile(const std::string &path, bool standardInput = false)
+		: file(standardInput ? stdin : fopen(path.c_str(), "r")), owned(!standardInput) {}
+	~InputFile() { close(); }
+	InputFile(const InputFile &) = delete;
+	InputFile &operator=(const InputFile &) = delete;
+	FILE *get() const { return file; }
+	// False when the close fails: what was read may not be all there was.
+	bool close()
+	{
+		bool closed = !owned || !file || fclose(file) == 0;
+		file = owned ? nullptr : file;
+		return closed;
+	}
+
+private:
+	FILE *file;
+	bool owned;
 };
 
 static void usage(void)
@@ -29,56 +51,55 @@ static void usage(void)
 	        programName, programName);
 }
 
-static const char **valueOf(char option, SectorOptions *options)
+static const char **valueOf(char option, SectorOptions &options)
 {
 	switch (option) {
-	case 's': return &options->subsector;
-	case 't': return &options->title;
-	case 'm': return &options->metadataPath;
+	case 's': return &options.subsector;
+	case 't': return &options.title;
+	case 'm': return &options.metadataPath;
 	default: return nullptr;
 	}
 }
 
 // One argument; a value may follow its option or be attached to it.
-static int parseArgument(int argc, char **argv, int *i, SectorOptions *options)
+static bool parseArgument(int argc, char **argv, int &i, SectorOptions &options, const Diagnostics &diagnostics)
 {
-	std::string arg = argv[*i];
+	std::string arg = argv[i];
 	if (arg == "-l") {
-		options->list = 1;
-		return 1;
+		options.list = true;
+		return true;
 	}
 	if (arg[0] != '-' || arg == "-") {
-		if (options->path)
-			warn("one sector file only, not also \"" + arg + "\"");
+		if (options.path)
+			diagnostics.warn("one sector file only, not also \"" + arg + "\"");
 		else
-			options->path = argv[*i];
-		return options->path == argv[*i];
+			options.path = argv[i];
+		return options.path == argv[i];
 	}
 	const char **value = valueOf(arg[1], options);
 	if (!value) {
-		warn("unknown option \"" + arg + "\"");
-		return 0;
+		diagnostics.warn("unknown option \"" + arg + "\"");
+		return false;
 	}
 	if (arg.size() > 2)
-		*value = argv[*i] + 2;
-	else if (*i + 1 < argc)
-		*value = argv[++*i];
+		*value = argv[i] + 2;
+	else if (i + 1 < argc)
+		*value = argv[++i];
 	else {
-		warn("option " + arg + " needs a value");
-		return 0;
+		diagnostics.warn("option " + arg + " needs a value");
+		return false;
 	}
-	return 1;
+	return true;
 }
 
-static int parseArguments(int argc, char **argv, SectorOptions *options)
+static bool parseArguments(int argc, char **argv, SectorOptions &options, const Diagnostics &diagnostics)
 {
-	*options = { "A", nullptr, nullptr, 0, nullptr };
 	for (int i = 1; i < argc; i++)
-		if (!parseArgument(argc, argv, &i, options))
-			return 0;
-	if (!options->path)
-		warn("no sector file given");
-	return options->path != nullptr;
+		if (!parseArgument(argc, argv, i, options, diagnostics))
+			return false;
+	if (!options.path)
+		diagnostics.warn("no sector file given");
+	return options.path != nullptr;
 }
 
 // The metadata beside a data file: its name with the extension ".xml".
@@ -90,48 +111,54 @@ static std::string metadataBeside(const std::string &path)
 	return path.substr(0, dot) + ".xml";
 }
 
-static int takeMetadata(FILE *input, const std::string &path, int named, Sector *sector)
+static bool takeMetadata(InputFile &input, const std::string &path, bool named, Sector &sector,
+                         const Diagnostics &diagnostics)
 {
 	SectorMetadata metadata;
 	std::string error;
-	int read = readMetadata(input, &metadata, &error);
-	fclose(input);
+	bool read = readMetadata(input.get(), metadata, error);
+	if (!input.close() && read) {
+		read = false;
+		error = "cannot be read";
+	}
 	if (!read) {
-		warn(path + ": " + error + (named ? "" : "; not used"));
+		diagnostics.warn(path + ": " + error + (named ? "" : "; not used"));
 		return !named;
 	}
 	if (metadata.unreadable)
-		warn(path + ": " + std::to_string(metadata.unreadable) +
-		     " subsectors, routes or borders skipped (an index, hex or offset not understood)");
+		diagnostics.warn(path + ": " + std::to_string(metadata.unreadable) +
+		                 " subsectors, routes or borders skipped (an index, hex or offset not understood)");
 	applyMetadata(metadata, sector);
-	return 1;
+	return true;
 }
 
 // Reads the metadata named, or the one beside the data file when there is
 // one; only a named file that cannot be read fails the run.
-static int readMetadataFor(const SectorOptions &options, Sector *sector)
+static bool readMetadataFor(const SectorOptions &options, Sector &sector, const Diagnostics &diagnostics)
 {
-	int named = options.metadataPath != nullptr;
+	bool named = options.metadataPath != nullptr;
 	std::string path = named ? options.metadataPath : "";
 	if (!named && strcmp(options.path, "-") != 0 && metadataBeside(options.path) != options.path)
 		path = metadataBeside(options.path);
-	FILE *input = path.empty() ? nullptr : fopen(path.c_str(), "r");
-	if (!input) {
+	if (path.empty())
+		return true;
+	InputFile input(path);
+	if (!input.get()) {
 		if (named)
-			warn("Cannot open " + path + " for input");
+			diagnostics.warn("Cannot open " + path + " for input");
 		return !named;
 	}
 	if (!named)
-		warn("reading the metadata in " + path);
-	return takeMetadata(input, path, named, sector);
+		diagnostics.warn("reading the metadata in " + path);
+	return takeMetadata(input, path, named, sector, diagnostics);
 }
 
-static int hasControl(const char *text)
+static bool hasControl(const char *text)
 {
 	for (; *text; text++)
 		if ((unsigned char)*text < 0x20 || *text == 0x7f)
-			return 1;
-	return 0;
+			return true;
+	return false;
 }
 
 static int chosenSubsector(const SectorOptions &options)
@@ -139,64 +166,66 @@ static int chosenSubsector(const SectorOptions &options)
 	return subsectorOfLetter(toupper((unsigned char)options.subsector[0]));
 }
 
-static int checkOptions(const SectorOptions &options)
+static bool checkOptions(const SectorOptions &options, const Diagnostics &diagnostics)
 {
 	if (strlen(options.subsector) != 1 || chosenSubsector(options) < 0) {
-		warn(std::string("no subsector \"") + options.subsector + "\"; the subsectors are A to P");
-		return 0;
+		diagnostics.warn(std::string("no subsector \"") + options.subsector + "\"; the subsectors are A to P");
+		return false;
 	}
 	if (options.title && hasControl(options.title)) {
-		warn("the title may not hold a line end or another control character");
-		return 0;
+		diagnostics.warn("the title may not hold a line end or another control character");
+		return false;
 	}
-	return 1;
+	return true;
 }
 
-static int convert(FILE *input, const SectorOptions &options, Sector *sector)
+static bool convert(InputFile &input, const SectorOptions &options, Sector &sector, Diagnostics &diagnostics)
 {
-	if (!readMetadataFor(options, sector))
-		return 0;
-	int read = readSector(input, sector);
-	if (!read) {
-		warn(std::string(sourceName) + ": " + (ferror(input) ? "cannot be read" : "not a sector file in a format I know"));
-		return 0;
+	if (!readMetadataFor(options, sector, diagnostics))
+		return false;
+	bool read = readSector(input.get(), sector, diagnostics);
+	bool unreadable = ferror(input.get()) || !input.close();
+	if (!read || unreadable) {
+		diagnostics.warn(diagnostics.source() + ": " +
+		                 (unreadable ? "cannot be read" : "not a sector file in a format I know"));
+		return false;
 	}
 	if (options.list)
-		listSubsectors(stdout, *sector);
+		listSubsectors(stdout, sector);
 	else
-		writeSubsector(stdout, *sector, options.title ? asUtf8(options.title) : defaultTitle(*sector));
-	reportTotals();
-	return 1;
+		writeSubsector(stdout, sector, options.title ? asUtf8(options.title) : defaultTitle(sector), diagnostics);
+	diagnostics.reportTotals(sector.counts);
+	return true;
 }
 
 // Standard output written out and closed; a failure is said.
-static int finishOutput(void)
+static bool finishOutput(const Diagnostics &diagnostics)
 {
 	if (fflush(stdout) == 0 && !ferror(stdout) && fclose(stdout) == 0)
-		return 1;
-	warn(std::string("Cannot write standard output: ") + strerror(errno));
-	return 0;
+		return true;
+	diagnostics.warn(std::string("Cannot write standard output: ") + strerror(errno));
+	return false;
 }
 
 int main(int argc, char **argv)
 {
+	Diagnostics diagnostics;
 	SectorOptions options;
-	if (!parseArguments(argc, argv, &options)) {
+	if (!parseArguments(argc, argv, options, diagnostics)) {
 		usage();
 		return 1;
 	}
-	if (!checkOptions(options))
+	if (!checkOptions(options, diagnostics))
 		return 1;
-	int standardInput = strcmp(options.path, "-") == 0;
-	sourceName = standardInput ? "stdin" : options.path;
-	FILE *input = standardInput ? stdin : fopen(options.path, "r");
-	if (!input) {
-		warn(std::string("Cannot open ") + sourceName + " for input");
+	bool standardInput = strcmp(options.path, "-") == 0;
+	diagnostics.setSource(standardInput ? "stdin" : options.path);
+	InputFile input(options.path, standardInput);
+	if (!input.get()) {
+		diagnostics.warn("Cannot open " + diagnostics.source() + " for input");
 		return 1;
 	}
-	static Sector sector;
-	startSector(options.list ? -1 : chosenSubsector(options), &sector);
-	int converted = convert(input, options, &sector);
-	fclose(input);
-	return converted && finishOutput() ? 0 : 1;
+	Sector sector;
+	sector.chosen = options.list ? -1 : chosenSubsector(options);
+	bool converted = convert(input, options, sector, diagnostics);
+	return converted && finishOutput(diagnostics) ? 0 : 1;
 }

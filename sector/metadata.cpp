@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 #include <expat.h>
+#include <memory>
 
 #include "sector/text.h"
 
@@ -29,32 +30,33 @@ static const ElementRule elementRules[] = {
 	{ bordersElement, "Border", borderElement },
 };
 
-enum { trackedDepth = 3 };
+enum { trackedDepth = 3, maxBorderTextBytes = 64 << 10 };
 
 struct MetadataParse {
+	MetadataParse(XML_Parser reader, SectorMetadata &into) : parser(reader), out(into) {}
 	XML_Parser parser;
-	SectorMetadata *out;
+	SectorMetadata &out;
 	std::string error;
-	int depth;
-	ElementKind kinds[trackedDepth + 1];   // of the open elements, by depth
-	int collecting;                        // depth of the element whose text is gathered, 0 none
-	size_t textLimit;
+	int depth = 0;
+	ElementKind kinds[trackedDepth + 1] = { documentElement };   // of the open elements, by depth
+	int collecting = 0;                    // depth of the element whose text is gathered, 0 none
+	size_t textLimit = 0;
 	std::string text;
-	int nameSeen;
-	int subsector;                         // of the <Subsector> being read
+	bool nameSeen = false;
+	int subsector = -1;                    // of the <Subsector> being read
 };
 
 // The first reason given is the one reported.
-static void noteError(MetadataParse *parse, const std::string &why)
+static void noteError(MetadataParse &parse, const std::string &why)
 {
-	if (parse->error.empty())
-		parse->error = "line " + std::to_string(XML_GetCurrentLineNumber(parse->parser)) + ": " + why;
+	if (parse.error.empty())
+		parse.error = "line " + std::to_string(XML_GetCurrentLineNumber(parse.parser)) + ": " + why;
 }
 
-static void fail(MetadataParse *parse, const std::string &why)
+static void fail(MetadataParse &parse, const std::string &why)
 {
 	noteError(parse, why);
-	XML_StopParser(parse->parser, XML_FALSE);
+	XML_StopParser(parse.parser, XML_FALSE);
 }
 
 static ElementKind kindOf(ElementKind parent, const char *name)
@@ -81,94 +83,93 @@ struct OffsetText {
 static const OffsetText offsetTexts[] = { { "-1", -1 }, { "0", 0 }, { "1", 1 }, { "+1", 1 } };
 
 // A sector offset: absent is 0; otherwise -1, 0 or 1.
-static int readOffset(const XML_Char **attributes, const char *name, int *offset)
+static bool readOffset(const XML_Char **attributes, const char *name, int &offset)
 {
 	const char *text = attribute(attributes, name);
-	*offset = 0;
+	offset = 0;
 	if (!text)
-		return 1;
+		return true;
 	for (const OffsetText &known : offsetTexts)
 		if (strcmp(known.text, text) == 0) {
-			*offset = known.value;
-			return 1;
+			offset = known.value;
+			return true;
 		}
-	return 0;
+	return false;
 }
 
-static int readRouteEnd(const XML_Char **attributes, const char *hexName, const char *xName,
-                        const char *yName, SectorHex *hex)
+static bool readRouteEnd(const XML_Char **attributes, const char *hexName, const char *xName,
+                         const char *yName, SectorHex &hex)
 {
 	const char *text = attribute(attributes, hexName);
 	int x, y;
-	if (!text || !parseHex(text, hex) || !readOffset(attributes, xName, &x) || !readOffset(attributes, yName, &y))
-		return 0;
-	*hex = offsetHex(*hex, x, y);
-	return 1;
+	if (!text || !parseHex(text, hex) || !readOffset(attributes, xName, x) || !readOffset(attributes, yName, y))
+		return false;
+	hex = offsetHex(hex, x, y);
+	return true;
 }
 
-static void takeRoute(MetadataParse *parse, const XML_Char **attributes)
+static void takeRoute(MetadataParse &parse, const XML_Char **attributes)
 {
 	MetadataRoute route;
-	if (!readRouteEnd(attributes, "Start", "StartOffsetX", "StartOffsetY", &route.start) ||
-	    !readRouteEnd(attributes, "End", "EndOffsetX", "EndOffsetY", &route.end)) {
-		parse->out->unreadable++;
+	if (!readRouteEnd(attributes, "Start", "StartOffsetX", "StartOffsetY", route.start) ||
+	    !readRouteEnd(attributes, "End", "EndOffsetX", "EndOffsetY", route.end)) {
+		parse.out.unreadable++;
 		return;
 	}
-	if (parse->out->routes.size() >= maxMetadataRoutes)
+	if (parse.out.routes.size() >= maxMetadataRoutes)
 		return fail(parse, "more than " + std::to_string(maxMetadataRoutes) + " routes");
-	parse->out->routes.push_back(route);
+	parse.out.routes.push_back(route);
 }
 
-static void takeSubsectorIndex(MetadataParse *parse, const XML_Char **attributes)
+static void takeSubsectorIndex(MetadataParse &parse, const XML_Char **attributes)
 {
 	const char *index = attribute(attributes, "Index");
-	parse->subsector = index && strlen(index) == 1 ? subsectorOfLetter(toupper((unsigned char)index[0])) : -1;
-	if (parse->subsector < 0)
-		parse->out->unreadable++;
+	parse.subsector = index && strlen(index) == 1 ? subsectorOfLetter(toupper((unsigned char)index[0])) : -1;
+	if (parse.subsector < 0)
+		parse.out.unreadable++;
 }
 
-static void takeBorderStart(MetadataParse *parse, const XML_Char **attributes)
+static void takeBorderStart(MetadataParse &parse)
 {
-	if (parse->out->borders.size() >= maxMetadataBorders)
+	if (parse.out.borders.size() >= maxMetadataBorders)
 		return fail(parse, "more than " + std::to_string(maxMetadataBorders) + " borders");
-	const char *allegiance = attribute(attributes, "Allegiance");
-	parse->out->borders.push_back({ allegiance ? allegiance : "", {} });
+	parse.out.borders.push_back({});
 }
 
-static void collect(MetadataParse *parse, size_t limit)
+static void collect(MetadataParse &parse, size_t limit)
 {
-	parse->collecting = parse->depth;
-	parse->textLimit = limit;
-	parse->text.clear();
+	parse.collecting = parse.depth;
+	parse.textLimit = limit;
+	parse.text.clear();
 }
 
 static void XMLCALL startElement(void *data, const XML_Char *name, const XML_Char **attributes)
 {
-	MetadataParse *parse = (MetadataParse *)data;
-	ElementKind parent = parse->depth <= trackedDepth ? parse->kinds[parse->depth] : otherElement;
+	MetadataParse &parse = *static_cast<MetadataParse *>(data);
+	ElementKind parent = parse.depth <= trackedDepth ? parse.kinds[parse.depth] : otherElement;
 	ElementKind kind = kindOf(parent, name);
-	parse->depth++;
-	if (parse->depth <= trackedDepth)
-		parse->kinds[parse->depth] = kind;
-	if (parse->depth == 1 && kind != sectorElement)
+	parse.depth++;
+	if (parse.depth <= trackedDepth)
+		parse.kinds[parse.depth] = kind;
+	if (parse.depth == 1 && kind != sectorElement)
 		return fail(parse, std::string("the root element is <") + name + ">, not <Sector>");
 	switch (kind) {
 	case nameElement: collect(parse, maxNameBytes); break;
 	case subsectorElement: takeSubsectorIndex(parse, attributes); collect(parse, maxNameBytes); break;
 	case routeElement: takeRoute(parse, attributes); break;
-	case borderElement: takeBorderStart(parse, attributes); collect(parse, maxBorderTextBytes); break;
+	case borderElement: takeBorderStart(parse); collect(parse, maxBorderTextBytes); break;
 	default: break;
 	}
 }
 
 static void XMLCALL characters(void *data, const XML_Char *text, int length)
 {
-	MetadataParse *parse = (MetadataParse *)data;
-	if (!parse->collecting)
+	MetadataParse &parse = *static_cast<MetadataParse *>(data);
+	if (!parse.collecting)
 		return;
-	if (parse->text.size() + length > parse->textLimit)
-		return fail(parse, "an element's text is longer than " + std::to_string(parse->textLimit) + " bytes");
-	parse->text.append(text, length);
+	if (parse.text.size() + length > parse.textLimit)
+		return fail(parse, "an element's text is longer than " + std::to_string(parse.textLimit) + " bytes");
+	parse.text.append(text, length);
 }
 
 // The text with blank runs and line ends made one blank, none at either end.
@@ -181,28 +182,28 @@ static std::string squeezed(const std::string &text)
 }
 
 // A perimeter is hex numbers between blanks; one that is not leaves the border out.
-static void finishBorder(MetadataParse *parse)
+static void finishBorder(MetadataParse &parse)
 {
-	MetadataBorder &border = parse->out->borders.back();
+	MetadataBorder &border = parse.out.borders.back();
 	SectorHex hex;
-	int readable = 1;
-	for (const std::string &word : words(parse->text))
-		if (readable && (readable = parseHex(word, &hex)))
+	bool readable = true;
+	for (const std::string &word : words(parse.text))
+		if (readable && (readable = parseHex(word, hex)))
 			border.perimeter.push_back(hex);
 	if (!readable || border.perimeter.empty()) {
-		parse->out->borders.pop_back();
-		parse->out->unreadable++;
+		parse.out.borders.pop_back();
+		parse.out.unreadable++;
 	}
 }
 
-static void finishText(MetadataParse *parse, ElementKind kind)
+static void finishText(MetadataParse &parse, ElementKind kind)
 {
-	SectorMetadata *out = parse->out;
-	if (kind == nameElement && !parse->nameSeen) {
-		out->name = squeezed(parse->text);
-		parse->nameSeen = 1;
-	} else if (kind == subsectorElement && parse->subsector >= 0 && out->subsectorNames[parse->subsector].empty()) {
-		out->subsectorNames[parse->subsector] = squeezed(parse->text);
+	SectorMetadata &out = parse.out;
+	if (kind == nameElement && !parse.nameSeen) {
+		out.name = squeezed(parse.text);
+		parse.nameSeen = true;
+	} else if (kind == subsectorElement && parse.subsector >= 0 && out.subsectorNames[parse.subsector].empty()) {
+		out.subsectorNames[parse.subsector] = squeezed(parse.text);
 	} else if (kind == borderElement) {
 		finishBorder(parse);
 	}
@@ -210,22 +211,22 @@ static void finishText(MetadataParse *parse, ElementKind kind)
 
 static void XMLCALL endElement(void *data, const XML_Char *)
 {
-	MetadataParse *parse = (MetadataParse *)data;
-	if (parse->collecting == parse->depth) {
-		finishText(parse, parse->kinds[parse->depth]);
-		parse->collecting = 0;
+	MetadataParse &parse = *static_cast<MetadataParse *>(data);
+	if (parse.collecting == parse.depth) {
+		finishText(parse, parse.kinds[parse.depth]);
+		parse.collecting = 0;
 	}
-	parse->depth--;
+	parse.depth--;
 }
 
 // Entities declared in the file could expand without bound; a metadata file has none.
 static void XMLCALL entityDeclaration(void *data, const XML_Char *, int, const XML_Char *, int,
                                       const XML_Char *, const XML_Char *, const XML_Char *, const XML_Char *)
 {
-	fail((MetadataParse *)data, "entity declarations are not accepted");
+	fail(*static_cast<MetadataParse *>(data), "entity declarations are not accepted");
 }
 
-static int parseAll(FILE *input, MetadataParse *parse)
+static bool parseAll(FILE *input, MetadataParse &parse)
 {
 	char buffer[1 << 16];
 	size_t total = 0;
@@ -235,36 +236,39 @@ static int parseAll(FILE *input, MetadataParse *parse)
 		if (ferror(input) || total > maxMetadataBytes) {
 			noteError(parse, ferror(input) ? "cannot be read"
 			                 : "larger than " + std::to_string(maxMetadataBytes) + " bytes");
-			return 0;
+			return false;
 		}
-		int last = length < sizeof buffer;
-		if (XML_Parse(parse->parser, buffer, int(length), last) != XML_STATUS_OK) {
-			noteError(parse, XML_ErrorString(XML_GetErrorCode(parse->parser)));
-			return 0;
+		bool last = length < sizeof buffer;
+		if (XML_Parse(parse.parser, buffer, int(length), last) != XML_STATUS_OK) {
+			noteError(parse, XML_ErrorString(XML_GetErrorCode(parse.parser)));
+			return false;
 		}
 		if (last)
-			return 1;
+			return true;
 	}
 }
 
-int readMetadata(FILE *input, SectorMetadata *out, std::string *error)
+// The parser, freed however the reading ends.
+struct ParserDeleter {
+	void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+
+bool readMetadata(FILE *input, SectorMetadata &out, std::string &error)
 {
-	*out = SectorMetadata();
-	XML_Parser parser = XML_ParserCreate(nullptr);
+	out = SectorMetadata();
+	std::unique_ptr<XML_ParserStruct, ParserDeleter> parser(XML_ParserCreate(nullptr));
 	if (!parser) {
-		*error = "line 0: out of memory";
-		return 0;
+		error = "line 0: out of memory";
+		return false;
 	}
-	MetadataParse parse = { parser, out, "", 0, { documentElement }, 0, 0, "", 0, -1 };
-	XML_SetUserData(parser, &parse);
-	XML_SetElementHandler(parser, startElement, endElement);
-	XML_SetCharacterDataHandler(parser, characters);
-	XML_SetEntityDeclHandler(parser, entityDeclaration);
-	int ok = parseAll(input, &parse);
-	XML_ParserFree(parser);
-	if (!ok) {
-		*error = parse.error;
-		*out = SectorMetadata();
-	}
-	return ok;
+	MetadataParse parse(parser.get(), out);
+	XML_SetUserData(parser.get(), &parse);
+	XML_SetElementHandler(parser.get(), startElement, endElement);
+	XML_SetCharacterDataHandler(parser.get(), characters);
+	XML_SetEntityDeclHandler(parser.get(), entityDeclaration);
+	if (parseAll(input, parse))
+		return true;
+	error = parse.error;
+	out = SectorMetadata();
+	return false;
 }

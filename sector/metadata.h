@@ -9,7 +9,7 @@
 #include "sector/sectorgeometry.h"
 
 struct MetadataRoute { SectorHex start, end; };       // offsets already applied (offsetHex)
-struct MetadataBorder { std::string allegiance; std::vector<SectorHex> perimeter; };
+struct MetadataBorder { std::vector<SectorHex> perimeter; };
 struct SectorMetadata {
 	std::string name;                       // first <Name>, "" when none
 	std::string subsectorNames[subsectorCount];        // <Subsector Index="A".."P">, "" when none
@@ -21,14 +21,13 @@ struct SectorMetadata {
 
 // Bounds against hostile files: beyond them the file is refused.
 enum {
-	maxMetadataBytes = 4 << 20, maxMetadataRoutes = 10000, maxMetadataBorders = 1000,
-	maxNameBytes = 1024, maxBorderTextBytes = 64 << 10,
+	maxMetadataBytes = 4 << 20, maxMetadataRoutes = 10000, maxMetadataBorders = 1000, maxNameBytes = 1024,
 };
 
-// Reads a metadata file with a real XML parser (libexpat). On failure returns 0 and
-// sets `error` to a one-line reason that includes the line number, e.g.
-// "line 12: mismatched tag". Text is kept as UTF-8, names with their blank runs
-// and line ends made single blanks.
-int readMetadata(FILE *input, SectorMetadata *out, std::string *error);
+// Reads a metadata file with a real XML parser (libexpat). On failure returns false,
+// leaves `out` empty and sets `error` to a one-line reason that includes the line
+// number, e.g. "line 12: mismatched tag". Text is kept as UTF-8, names with their
+// blank runs and line ends made single blanks.
+bool readMetadata(FILE *input, SectorMetadata &out, std::string &error);
 
 #endif

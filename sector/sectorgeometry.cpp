@@ -20,13 +20,13 @@ static const int lowRowSteps[hexSides] = { -1, 0, 1, 1, 1, 0 };
 static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 static int floorMod(int a, int b) { return a - b * floorDiv(a, b); }
 
-int parseHex(const std::string &text, SectorHex *hex)
+bool parseHex(const std::string &text, SectorHex &hex)
 {
 	if (text.size() != 4 || !allDigits(text))
-		return 0;
-	hex->column = (text[0] - '0') * 10 + (text[1] - '0');
-	hex->row = (text[2] - '0') * 10 + (text[3] - '0');
-	return 1;
+		return false;
+	hex.column = (text[0] - '0') * 10 + (text[1] - '0');
+	hex.row = (text[2] - '0') * 10 + (text[3] - '0');
+	return true;
 }
 
 int subsectorOf(SectorHex hex)
@@ -65,20 +65,20 @@ SectorHex offsetHex(SectorHex hex, int sectorOffsetX, int sectorOffsetY)
 	return { hex.column + sectorColumns * sectorOffsetX, hex.row + sectorRows * sectorOffsetY };
 }
 
-int clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds *out)
+bool clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds &out)
 {
 	if (subsector < 0 || subsector >= subsectorCount)
-		return 0;
+		return false;
 	if (subsectorOf(from) != subsector)
 		std::swap(from, to);
 	if (subsectorOf(from) != subsector)
-		return 0;
-	out->first = from;
-	out->second = { floorMod(to.column - 1, sectorColumns) + 1, floorMod(to.row - 1, sectorRows) + 1 };
+		return false;
+	out.first = from;
+	out.second = { floorMod(to.column - 1, sectorColumns) + 1, floorMod(to.row - 1, sectorRows) + 1 };
 	SectorHex corner = subsectorCorner(subsector);
-	out->dx = floorDiv(to.column - corner.column, gridColumns);
-	out->dy = floorDiv(to.row - corner.row, gridRows);
-	return 1;
+	out.dx = floorDiv(to.column - corner.column, gridColumns);
+	out.dy = floorDiv(to.row - corner.row, gridRows);
+	return true;
 }
 
 // The perimeter's bounding box with a ring of outside hexes around it; each
@@ -90,15 +90,15 @@ struct RegionGrid {
 	std::vector<char> cells;
 };
 
-static char *cellAt(RegionGrid *grid, SectorHex hex)
+static char *cellAt(RegionGrid &grid, SectorHex hex)
 {
-	int x = hex.column - grid->left, y = hex.row - grid->top;
-	if (x < 0 || y < 0 || x >= grid->width || y >= grid->height)
+	int x = hex.column - grid.left, y = hex.row - grid.top;
+	if (x < 0 || y < 0 || x >= grid.width || y >= grid.height)
 		return nullptr;
-	return &grid->cells[y * grid->width + x];
+	return &grid.cells[y * grid.width + x];
 }
 
-static int layOutGrid(const std::vector<SectorHex> &perimeter, RegionGrid *grid)
+static bool layOutGrid(const std::vector<SectorHex> &perimeter, RegionGrid &grid)
 {
 	int left = perimeter[0].column, right = left, top = perimeter[0].row, bottom = top;
 	for (SectorHex hex : perimeter) {
@@ -108,18 +108,18 @@ static int layOutGrid(const std::vector<SectorHex> &perimeter, RegionGrid *grid)
 		bottom = std::max(bottom, hex.row);
 	}
 	if (right - left > maxRegionSpan || bottom - top > maxRegionSpan)
-		return 0;
-	*grid = { left - 1, top - 1, right - left + 3, bottom - top + 3, {} };
-	grid->cells.assign(size_t(grid->width) * grid->height, openCell);
+		return false;
+	grid = { left - 1, top - 1, right - left + 3, bottom - top + 3, {} };
+	grid.cells.assign(size_t(grid.width) * grid.height, openCell);
 	for (SectorHex hex : perimeter)
 		*cellAt(grid, hex) = perimeterCell;
-	return 1;
+	return true;
 }
 
 // Marks every cell reached from the grid's corner without crossing the perimeter.
-static void fillOutside(RegionGrid *grid)
+static void fillOutside(RegionGrid &grid)
 {
-	std::vector<SectorHex> pending = { { grid->left, grid->top } };
+	std::vector<SectorHex> pending = { { grid.left, grid.top } };
 	*cellAt(grid, pending[0]) = outsideCell;
 	while (!pending.empty()) {
 		SectorHex hex = pending.back();
@@ -135,7 +135,7 @@ static void fillOutside(RegionGrid *grid)
 	}
 }
 
-static int inRegion(RegionGrid *grid, SectorHex hex)
+static bool inRegion(RegionGrid &grid, SectorHex hex)
 {
 	char *cell = cellAt(grid, hex);
 	return cell && *cell != outsideCell;
@@ -148,37 +148,37 @@ std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, 
 {
 	std::vector<HexSide> sides;
 	RegionGrid grid;
-	if (perimeter.empty() || subsector < 0 || subsector >= subsectorCount || !layOutGrid(perimeter, &grid))
+	if (perimeter.empty() || subsector < 0 || subsector >= subsectorCount || !layOutGrid(perimeter, grid))
 		return sides;
-	fillOutside(&grid);
+	fillOutside(grid);
 	SectorHex corner = subsectorCorner(subsector);
 	for (int column = corner.column; column < corner.column + gridColumns; column++)
 		for (int row = corner.row; row < corner.row + gridRows; row++)
 			for (int side = 0; side < hexSides; side++) {
 				SectorHex hex = { column, row }, across = neighbour(hex, side);
-				int inside = inRegion(&grid, hex);
-				if (inside != inRegion(&grid, across) && (inside || subsectorOf(across) != subsector))
+				bool inside = inRegion(grid, hex);
+				if (inside != inRegion(grid, across) && (inside || subsectorOf(across) != subsector))
 					sides.push_back({ hex, side });
 			}
 	return sides;
 }
 
-static int sameHex(SectorHex a, SectorHex b) { return a.column == b.column && a.row == b.row; }
+static bool sameHex(SectorHex a, SectorHex b) { return a.column == b.column && a.row == b.row; }
 
-static int sameSegment(HexSide a, HexSide b)
+static bool sameSegment(HexSide a, HexSide b)
 {
 	if (sameHex(a.hex, b.hex))
 		return a.side == b.side;
 	return sameHex(neighbour(a.hex, a.side), b.hex) && b.side == (a.side + hexSides / 2) % hexSides;
 }
 
-void mergeSides(std::vector<HexSide> *sides, const std::vector<HexSide> &more)
+void mergeSides(std::vector<HexSide> &sides, const std::vector<HexSide> &more)
 {
 	for (HexSide side : more) {
-		int known = 0;
-		for (HexSide have : *sides)
+		bool known = false;
+		for (HexSide have : sides)
 			known = known || sameSegment(have, side);
 		if (!known)
-			sides->push_back(side);
+			sides.push_back(side);
 	}
 }

@@ -13,7 +13,7 @@ struct SectorHex { int column; int row; };
 
 enum { sectorColumns = 32, sectorRows = 40, subsectorCount = 16 };
 
-int parseHex(const std::string &text, SectorHex *hex);  // "XXYY", four digits; non-zero on success
+bool parseHex(const std::string &text, SectorHex &hex);  // "XXYY", four digits
 int subsectorOf(SectorHex hex);                         // 0 (A) .. 15 (P), -1 outside the sector
 SectorHex subsectorCorner(int subsector);               // its upper left hex
 int subsectorOfLetter(int letter);                      // 'A' .. 'P' to 0 .. 15, -1 for any other
@@ -30,9 +30,9 @@ SectorHex offsetHex(SectorHex hex, int sectorOffsetX, int sectorOffsetY);
 // inside its own subsector (here: its number in its own sector, 0101-3240), and
 // (dx, dy) is that subsector's offset from the chosen one.
 struct RouteEnds { SectorHex first; SectorHex second; int dx; int dy; };
-// Non-zero and fills `out` when the route touches `subsector` (either end in it; the
-// end inside becomes `first`); zero otherwise.
-int clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds *out);
+// Whether the route touches `subsector` (either end in it); if so `out` is its
+// line, the end inside as `first`.
+bool clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds &out);
 
 // One hxm border line: a hex of the chosen subsector and one of its sides 0-5.
 struct HexSide { SectorHex hex; int side; };
@@ -43,6 +43,6 @@ struct HexSide { SectorHex hex; int side; };
 std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, int subsector);
 // Appends the sides of `more` whose segment `sides` does not hold yet (as the same
 // side of the same hex, or as the opposite side of the hex across it).
-void mergeSides(std::vector<HexSide> *sides, const std::vector<HexSide> &more);
+void mergeSides(std::vector<HexSide> &sides, const std::vector<HexSide> &more);
 
 #endif

@@ -3,30 +3,31 @@
 #include <cctype>
 #include <cstring>
 
-int readLine(FILE *input, InputLine *line)
+bool readLine(FILE *input, InputLine &line)
 {
 	char kept[maxLineLength + 1];
 	size_t length = 0;
-	int c, seen = 0;
-	line->zeroByte = 0;
+	int c;
+	bool seen = false;
+	line.zeroByte = false;
 	while ((c = getc_unlocked(input)) != EOF && c != '\n') {
-		seen = 1;
-		line->zeroByte |= c == '\0';
+		seen = true;
+		line.zeroByte |= c == '\0';
 		if (length < sizeof kept)
 			kept[length++] = c;
 	}
-	line->overlong = length > maxLineLength;
-	if (line->overlong)
+	line.overlong = length > maxLineLength;
+	if (line.overlong)
 		length = maxLineLength;
 	else if (length > 0 && kept[length - 1] == '\r')
 		length--;
-	line->text.assign(kept, length);
+	line.text.assign(kept, length);
 	return (seen || c == '\n') && !ferror(input);
 }
 
 // The length of the valid UTF-8 sequence at `at`, its character in `code`;
 // 0 when the byte there starts none (overlong forms and surrogates included).
-static size_t decode(const std::string &text, size_t at, unsigned *code)
+static size_t decode(const std::string &text, size_t at, unsigned &code)
 {
 	unsigned char first = text[at];
 	size_t length = first < 0x80 ? 1 : first >= 0xc2 && first < 0xe0 ? 2 : first >= 0xe0 && first < 0xf0 ? 3
@@ -43,28 +44,28 @@ static size_t decode(const std::string &text, size_t at, unsigned *code)
 	static const unsigned smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
 	if (value < smallest[length] || value > 0x10ffff || (value >= 0xd800 && value < 0xe000))
 		return 0;
-	*code = value;
+	code = value;
 	return length;
 }
 
-static void encode(unsigned code, std::string *out)
+static void encode(unsigned code, std::string &out)
 {
 	if (code < 0x80) {
-		*out += (char)code;
+		out += (char)code;
 		return;
 	}
 	if (code < 0x800) {
-		*out += (char)(0xc0 | code >> 6);
+		out += (char)(0xc0 | code >> 6);
 	} else {
 		if (code < 0x10000)
-			*out += (char)(0xe0 | code >> 12);
+			out += (char)(0xe0 | code >> 12);
 		else {
-			*out += (char)(0xf0 | code >> 18);
-			*out += (char)(0x80 | (code >> 12 & 0x3f));
+			out += (char)(0xf0 | code >> 18);
+			out += (char)(0x80 | (code >> 12 & 0x3f));
 		}
-		*out += (char)(0x80 | (code >> 6 & 0x3f));
+		out += (char)(0x80 | (code >> 6 & 0x3f));
 	}
-	*out += (char)(0x80 | (code & 0x3f));
+	out += (char)(0x80 | (code & 0x3f));
 }
 
 // Where the first byte that starts no valid sequence stands, or the end.
@@ -72,7 +73,7 @@ static size_t validPrefix(const std::string &bytes)
 {
 	size_t i = 0, length;
 	unsigned code;
-	while (i < bytes.size() && (length = decode(bytes, i, &code)) > 0)
+	while (i < bytes.size() && (length = decode(bytes, i, code)) > 0)
 		i += length;
 	return i;
 }
@@ -85,9 +86,9 @@ std::string asUtf8(const std::string &bytes)
 	std::string out = bytes.substr(0, valid);
 	for (size_t i = valid; i < bytes.size();) {
 		unsigned code;
-		size_t length = decode(bytes, i, &code);
+		size_t length = decode(bytes, i, code);
 		if (length == 0) {
-			encode((unsigned char)bytes[i++], &out);
+			encode((unsigned char)bytes[i++], out);
 			continue;
 		}
 		out.append(bytes, i, length);
@@ -100,7 +101,7 @@ std::string fromLatin1(const std::string &latin1)
 {
 	std::string out;
 	for (char c : latin1)
-		encode((unsigned char)c, &out);
+		encode((unsigned char)c, out);
 	return out;
 }
 
@@ -166,7 +167,7 @@ std::string toLatin1(const std::string &utf8)
 	std::string out;
 	for (size_t i = 0; i < utf8.size();) {
 		unsigned code;
-		size_t length = decode(utf8, i, &code);
+		size_t length = decode(utf8, i, code);
 		if (length == 0) {   // not from asUtf8: take the byte as Latin-1
 			code = (unsigned char)utf8[i];
 			length = 1;
@@ -231,11 +232,11 @@ std::vector<std::string> words(const std::string &text)
 	return found;
 }
 
-int allDigits(const std::string &text)
+bool allDigits(const std::string &text)
 {
 	for (char c : text)
 		if (!isdigit((unsigned char)c))
-			return 0;
+			return false;
 	return !text.empty();
 }
 

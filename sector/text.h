@@ -12,12 +12,12 @@ enum { maxLineLength = 1000 };
 
 struct InputLine {
 	std::string text;   // without its line end, at most maxLineLength bytes
-	int overlong;       // the line ran past maxLineLength; the rest was dropped
-	int zeroByte;       // it held a zero byte
+	bool overlong;      // the line ran past maxLineLength; the rest was dropped
+	bool zeroByte;      // it held a zero byte
 };
 
-// Reads the next line; 0 at end of input or on a read error.
-int readLine(FILE *input, InputLine *line);
+// Reads the next line; false at end of input or on a read error.
+bool readLine(FILE *input, InputLine &line);
 
 // The line as valid UTF-8: a byte that does not start a valid sequence is
 // read as the Latin-1 character it stands for.
@@ -42,6 +42,6 @@ struct Token {
 };
 std::vector<Token> tokens(const std::string &text);
 std::vector<std::string> words(const std::string &text);
-int allDigits(const std::string &text);
+bool allDigits(const std::string &text);
 
 #endif

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "sector/diagnostics.h"
 #include "sector/sector.h"
+#include "sector/text.h"
 #include "subsector/worldline.h"
 
 // What hxm reads of a line, without its end.
@@ -27,42 +27,40 @@ static void writeLine(FILE *out, const std::string &utf8)
 	fprintf(out, "%.*s\n", (int)outputLineLength, text.c_str());
 }
 
-static void writeHeader(FILE *out, const Sector &sector, const std::string &title)
+static void writeHeader(FILE *out, const Sector &sector, const std::string &title, const std::string &source)
 {
 	int index = sector.chosen;
 	char letter = 'A' + index;
 	writeLine(out, "# " + (sector.sectorName.text.empty() ? "Sector" : sector.sectorName.text) + ", subsector " + letter +
-	          ", from " + sourceName);
+	          ", from " + source);
 	writeLine(out, std::string("# ") + formatName(sector.format) + " format: " + std::to_string(sector.worlds.size()) +
 	          " worlds, " + std::to_string(sector.routes.size()) + " routes, " +
 	          std::to_string(std::min<size_t>(sector.borders[index].size(), maxBorders)) + " border sides");
-	char range[outputLineLength + 1];
+	SectorHex corner = subsectorCorner(index);
+	char range[2 * outputLineLength];
 	snprintf(range, sizeof range, "# Hex numbers are the sector's own: columns %02d-%02d, rows %02d-%02d.",
-	         index % 4 * gridColumns + 1, index % 4 * gridColumns + gridColumns, index / 4 * gridRows + 1,
-	         index / 4 * gridRows + gridRows);
+	         corner.column, corner.column + gridColumns - 1, corner.row, corner.row + gridRows - 1);
 	writeLine(out, range);
 	writeLine(out, "@" + title);
 }
 
 // Warns as hxm would of a table it cannot hold.
-static void warnBeyond(int count, int table, char letter)
+static void warnBeyond(const Diagnostics &diagnostics, int count, int table, char letter)
 {
 	if (count <= tableSizes[table].capacity)
 		return;
 	char text[tableFullRoom];
 	formatTableFull(table, text);
-	warn(std::string("subsector ") + letter + text);
+	diagnostics.warn(std::string("subsector ") + letter + text);
 }
 
-void writeSubsector(FILE *out, const Sector &sector, const std::string &title)
+void writeSubsector(FILE *out, const Sector &sector, const std::string &title, const Diagnostics &diagnostics)
 {
 	char letter = 'A' + sector.chosen;
-	writeHeader(out, sector, title);
+	writeHeader(out, sector, title, diagnostics.source());
+	for (const std::string &world : sector.worlds)
+		fputs(world.c_str(), out);
 	char line[worldLineWidth + 2];
-	for (const World &world : sector.worlds) {
-		formatWorldLine(&world, line);
-		fputs(line, out);
-	}
 	for (const RouteEnds &route : sector.routes) {
 		formatRouteLine({ route.first.column, route.first.row }, { route.second.column, route.second.row }, route.dx,
 		                route.dy, line);
@@ -73,8 +71,8 @@ void writeSubsector(FILE *out, const Sector &sector, const std::string &title)
 		formatBorderLine({ borders[i].hex.column, borders[i].hex.row }, borders[i].side, line);
 		fputs(line, out);
 	}
-	warnBeyond(sector.routeCounts[sector.chosen], routeTable, letter);
-	warnBeyond(borders.size(), borderTable, letter);
+	warnBeyond(diagnostics, sector.routeCounts[sector.chosen], routeTable, letter);
+	warnBeyond(diagnostics, borders.size(), borderTable, letter);
 }
 
 void listSubsectors(FILE *out, const Sector &sector)

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -13,9 +14,8 @@
 #include <gtest/gtest.h>
 
 #include "geometry/hexgeometry.h"
-#include "sector/diagnostics.h"
 #include "sector/sector.h"
-#include "state/mapstate.h"
+#include "sector/text.h"
 #include "subsector/worldline.h"
 #include "support.h"
 #include "worlds.h"
@@ -45,98 +45,140 @@ std::string fromTitle(const std::string &out) { return out.substr(out.find('@'))
 const char corvel[] = "Corvel        1703 C544755-7  A Ag Ni Ga             0 Im\n";
 const char meridian[] = "Meridian      2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n";
 
-TEST(SectorTool, ClassicFormatReadByTheLookOfItsFields)
+const char routeLines[] =
+	"$1705 1805  0 0\n"
+	"$1710 1711  0 1\n"
+	"$1701 1740  0-1\n"
+	"$2401 2540  1-1\n"
+	"$1703 2006  0 0\n"
+	"$1703 1604 -1 0\n"
+	"$2401 2439  0-1\n";
+const char borderLines[] =
+	"^1903 0\n^1903 1\n^1903 2\n^1903 4\n^1903 5\n"
+	"^1904 1\n^1904 2\n^1904 3\n^1904 4\n^1904 5\n";
+
+// The listing of the routes fixture: C holds its worlds, routes and region.
+std::string routesListing()
 {
-	TempDir dir;
-	Output run = sectorTool("-s c " + sectorFixture("classic.sec"), dir.path);
-	EXPECT_EQ(run.status, 0);
-	std::string path = sectorFixture("classic.sec");
-	EXPECT_EQ(run.out,
-	          sourceLine("# Cindermark, subsector C, from " + path) +
-	          "# classic fixed-column format: 8 worlds, 0 routes, 0 border sides\n"
-	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
-	          "@Cindermark, subsector C\n" + std::string(corvel) +
-	          "Fourteenchars 1804 B7657A9-9  W Ag Ri           R    3 Im\n"
-	          "Longername He 1905 A000996-E  D As Hi In Na          1 Im\n"
-	          "Shifted By A  2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n"
-	          "Tabbed        2107 D766523-5    Ag Ni                1 Zh\n"
-	          "Trailing      2208 E300122-8  N Lo Ni Va             2 Im\n"
-	          "Windows       2309 X411000-0    Ba Ic                0 --\n"
-	          "Quiet         2410 C6A5686-8    Wa                   0 Ko\n");
-	std::string at = "hxm-sector: " + path + ":";
-	EXPECT_EQ(run.errors,
-	          at + "8: name \"Longername Here\" written as \"Longername He\"\n" +
-	          at + "9: name \"Shifted By A Long Name\" written as \"Shifted By A\"\n" +
-	          at + "14: no UWP after a hex number; skipped\n" +
-	          at + "15: no hex number 0101 to 3240 (\"3341\"); skipped\n" +
-	          at + "16: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
-	          "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-	          "hxm-sector: 1 allegiances cut to two characters\n");
+	std::string listing;
+	for (char letter = 'A'; letter <= 'P'; letter++) {
+		const char *counts = letter == 'A' ? "  0 worlds   2 routes   0 border sides"
+		                   : letter == 'B' ? "  1 worlds   1 routes   0 border sides"
+		                   : letter == 'C' ? "  2 worlds   7 routes  10 border sides  Emberfall"
+		                   : letter == 'G' ? "  0 worlds   1 routes   0 border sides"
+		                                   : "  0 worlds   0 routes   0 border sides";
+		listing += std::string(1, letter) + " " + counts + "\n";
+	}
+	return listing;
 }
 
-TEST(SectorTool, TabAndColumnFormatsByTheirHeaders)
+// What hxm-sector writes and says for each fixture: the classic format read
+// by the look of its fields; the tab and column formats by their headers,
+// columns counted in characters; unknown PBGs, gas giants in eHex, names
+// beyond ASCII (and a Latin-1 byte), other base codes and a hex given twice;
+// routes from classic lines and metadata with their directions from C, one
+// elsewhere dropped, and the border of a region; the listing.
+TEST(SectorTool, WhatEachFixtureGives)
 {
-	TempDir dir;
-	Output tab = sectorTool("-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"), dir.path);
-	EXPECT_EQ(tab.status, 0);
-	EXPECT_EQ(fromTitle(tab.out),
-	          "@Tab test\n" + std::string(corvel) +
-	          "A Name Of Twe 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian +
-	          "Tabbed        2107 D766523-5    Ag Ni                1 Zh\n");
-	EXPECT_NE(tab.errors.find("stdin:7: fewer fields than the header names; skipped\n"), std::string::npos);
-	EXPECT_NE(tab.errors.find("stdin:8: no UWP (\"notauwp\"); skipped\n"), std::string::npos);
-
-	Output column = sectorTool("-s C " + sectorFixture("column.txt"), dir.path);
-	EXPECT_EQ(column.status, 0);
-	EXPECT_EQ(fromTitle(column.out),
-	          "@Cindermark, subsector C\n" + std::string(corvel) +
-	          "Fourteen Char 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian);
-	EXPECT_NE(column.errors.find(":8: no UWP (\"D766523\"); skipped\n"), std::string::npos);
-	EXPECT_NE(column.errors.find("2 remarks dropped"), std::string::npos);
-
-	Output first = sectorTool(sectorFixture("column.txt"), dir.path);   // subsector A by default
-	EXPECT_NE(first.out.find("Aldebrand     0102 A867A98-C  N Hi Ri           A    2 Im\n"), std::string::npos);
-}
-
-// Unknown PBGs, gas giants in eHex or unknown, names beyond ASCII (and a
-// Latin-1 byte), other base codes, and a hex given twice.
-TEST(SectorTool, NoWorldOfRealDataLost)
-{
-	TempDir dir;
-	std::string path = sectorFixture("losses.sec");
-	Output run = sectorTool("-s C " + path, dir.path);
-	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(fromTitle(run.out),
-	          "@Kilnmoor (Cindermark)\n"
-	          "Unknownpop    1701 C544755-7  A Ag Ni           A    4 Im\n"
-	          "Allunknown    1702 B7657A9-9  N Ri                     Im\n"
-	          "Belts         1703 A867A98-C    Hi                     Zh\n"
-	          "Manygiants    1704 C6A5686-8    Wa                   9 Ko\n"
-	          "Ferr\xe9         1805 B586878-A    Ri                   3 Im\n"
-	          "K'kree Home   1806 B586878-A    Ri                   3 Kk\n"
-	          "Hapantali-Hap 1907 B586878-A    Ri                   1 Hu\n" +
-	          std::string(13, '\xeb') + " 1908 B586878-A    Ri                   1 Im\n"
-	          "Latin\xe9one     2009 E300122-8    Lo                   2 Im\n");
-	std::string at = "hxm-sector: " + path + ":";
-	EXPECT_EQ(run.errors,
-	          at + "12: name \"Ḫapantali-Ḫapantali\" written as \"Hapantali-Hap\"\n" +
-	          at + "13: name \"ëëëëëëëëëëëëëëë\" written as \"ëëëëëëëëëëëëë\"\n" +
-	          at + "14: hex 1701 already holds the world of line 6; skipped\n"
-	          "hxm-sector: base codes dropped (no icon, or a second base): 1 Q, 1 X\n"
-	          "hxm-sector: 2 unknown gas giant counts written as blanks\n");
-}
-
-TEST(SectorTool, ColumnsCountedInCharacters)
-{
-	TempDir dir;
-	Output run = sectorTool("-s C " + sectorFixture("utf8.txt"), dir.path);
-	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(fromTitle(run.out),
-	          "@Cindermark, subsector C\n"
-	          "Hapantali     1703 C544755-7  A Ag Ni                4 Hu\n"
-	          "Ferr\xe9         1804 B7657A9-9  N Ag Ri           R    9 Im\n"
-	          "K'kree Outpos 2006 B586878-A  A Ri              A      Kk\n");
-	EXPECT_EQ(run.errors.find("skipped"), std::string::npos) << run.errors;
+	std::string classic = sectorFixture("classic.sec"), column = sectorFixture("column.txt"),
+	            losses = sectorFixture("losses.sec"), utf8 = sectorFixture("utf8.txt"), routes = sectorFixture("routes.sec");
+	const std::string range = "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n";
+	struct Case {
+		std::string arguments, out, errors;
+	} cases[] = {
+		{ "-s c " + classic,
+		  sourceLine("# Cindermark, subsector C, from " + classic) +
+		  "# classic fixed-column format: 8 worlds, 0 routes, 0 border sides\n" + range +
+		  "@Cindermark, subsector C\n" + corvel +
+		  "Fourteenchars 1804 B7657A9-9  W Ag Ri           R    3 Im\n"
+		  "Longername He 1905 A000996-E  D As Hi In Na          1 Im\n"
+		  "Shifted By A  2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n"
+		  "Tabbed        2107 D766523-5    Ag Ni                1 Zh\n"
+		  "Trailing      2208 E300122-8  N Lo Ni Va             2 Im\n"
+		  "Windows       2309 X411000-0    Ba Ic                0 --\n"
+		  "Quiet         2410 C6A5686-8    Wa                   0 Ko\n",
+		  "hxm-sector: " + classic + ":8: name \"Longername Here\" written as \"Longername He\"\n"
+		  "hxm-sector: " + classic + ":9: name \"Shifted By A Long Name\" written as \"Shifted By A\"\n"
+		  "hxm-sector: " + classic + ":14: no UWP after a hex number; skipped\n"
+		  "hxm-sector: " + classic + ":15: no hex number 0101 to 3240 (\"3341\"); skipped\n"
+		  "hxm-sector: " + classic + ":16: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
+		  "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: 1 allegiances cut to two characters\n" },
+		{ "-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"),
+		  "# Sector, subsector C, from stdin\n"
+		  "# tab-delimited format: 4 worlds, 0 routes, 0 border sides\n" + range +
+		  "@Tab test\n" + corvel +
+		  "A Name Of Twe 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian +
+		  "Tabbed        2107 D766523-5    Ag Ni                1 Zh\n",
+		  "hxm-sector: stdin:3: name \"A Name Of Twenty Chars\" written as \"A Name Of Twe\"\n"
+		  "hxm-sector: stdin:7: fewer fields than the header names; skipped\n"
+		  "hxm-sector: stdin:8: no UWP (\"notauwp\"); skipped\n"
+		  "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		{ "-s C " + column,
+		  sourceLine("# Cindermark, subsector C, from " + column) +
+		  "# column-delimited format: 3 worlds, 0 routes, 0 border sides\n" + range +
+		  "@Cindermark, subsector C\n" + corvel +
+		  "Fourteen Char 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian,
+		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
+		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
+		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		{ column,   // subsector A by default
+		  sourceLine("# Cindermark, subsector A, from " + column) +
+		  "# column-delimited format: 1 worlds, 0 routes, 0 border sides\n"
+		  "# Hex numbers are the sector's own: columns 01-08, rows 01-10.\n"
+		  "@Cindermark, subsector A\n"
+		  "Aldebrand     0102 A867A98-C  N Hi Ri           A    2 Im\n",
+		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
+		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
+		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		{ "-s C " + losses,
+		  sourceLine("# Cindermark, subsector C, from " + losses) +
+		  "# classic fixed-column format: 9 worlds, 0 routes, 0 border sides\n" + range +
+		  "@Kilnmoor (Cindermark)\n"
+		  "Unknownpop    1701 C544755-7  A Ag Ni           A    4 Im\n"
+		  "Allunknown    1702 B7657A9-9  N Ri                     Im\n"
+		  "Belts         1703 A867A98-C    Hi                     Zh\n"
+		  "Manygiants    1704 C6A5686-8    Wa                   9 Ko\n"
+		  "Ferr\xe9         1805 B586878-A    Ri                   3 Im\n"
+		  "K'kree Home   1806 B586878-A    Ri                   3 Kk\n"
+		  "Hapantali-Hap 1907 B586878-A    Ri                   1 Hu\n" +
+		  std::string(13, '\xeb') + " 1908 B586878-A    Ri                   1 Im\n"
+		  "Latin\xe9one     2009 E300122-8    Lo                   2 Im\n",
+		  "hxm-sector: " + losses + ":12: name \"Ḫapantali-Ḫapantali\" written as \"Hapantali-Hap\"\n"
+		  "hxm-sector: " + losses + ":13: name \"ëëëëëëëëëëëëëëë\" written as \"ëëëëëëëëëëëëë\"\n"
+		  "hxm-sector: " + losses + ":14: hex 1701 already holds the world of line 6; skipped\n"
+		  "hxm-sector: base codes dropped (no icon, or a second base): 1 Q, 1 X\n"
+		  "hxm-sector: 2 unknown gas giant counts written as blanks\n" },
+		{ "-s C " + utf8,
+		  sourceLine("# Cindermark, subsector C, from " + utf8) +
+		  "# column-delimited format: 3 worlds, 0 routes, 0 border sides\n" + range +
+		  "@Cindermark, subsector C\n"
+		  "Hapantali     1703 C544755-7  A Ag Ni                4 Hu\n"
+		  "Ferr\xe9         1804 B7657A9-9  N Ag Ri           R    9 Im\n"
+		  "K'kree Outpos 2006 B586878-A  A Ri              A      Kk\n",
+		  "hxm-sector: " + utf8 + ":6: name \"K’kree Outpost\" written as \"K'kree Outpos\"\n"
+		  "hxm-sector: 1 unknown gas giant counts written as blanks\n" },
+		{ "-s C " + routes,
+		  sourceLine("# Cindermark, subsector C, from " + routes) +
+		  "# classic fixed-column format: 2 worlds, 7 routes, 10 border sides\n" + range +
+		  "@Emberfall (Cindermark)\n" + corvel +
+		  "Meridian      2006 B586878-A  N Ri                   4 Im\n" + routeLines + borderLines,
+		  "hxm-sector: reading the metadata in " + sectorFixture("routes.xml") + "\n"
+		  "hxm-sector: " + routes + ":10: not a route \"$SSSS EEEE dx dy\"; skipped\n" },
+		{ "-l " + routes, routesListing(),
+		  "hxm-sector: reading the metadata in " + sectorFixture("routes.xml") + "\n"
+		  "hxm-sector: " + routes + ":10: not a route \"$SSSS EEEE dx dy\"; skipped\n" },
+	};
+	for (const Case &c : cases) {
+		TempDir dir;
+		Output run = sectorTool(c.arguments, dir.path);
+		EXPECT_EQ(run.status, 0) << c.arguments;
+		EXPECT_EQ(run.out, c.out) << c.arguments;
+		EXPECT_EQ(run.errors, c.errors) << c.arguments;
+	}
 }
 
 TEST(SectorTool, Latin1ForHxmsFonts)
@@ -153,49 +195,6 @@ TEST(SectorTool, Latin1ForHxmsFonts)
 	// Bytes that are not UTF-8 are Latin-1, overlong forms and surrogates included.
 	EXPECT_EQ(asUtf8("caf\xe9 \xc0\xaf \xed\xa0\x80"), "café À¯ í\xc2\xa0\xc2\x80");
 	EXPECT_EQ(firstCharacters("ëëë", 2), "ëë");
-}
-
-const char routeLines[] =
-	"$1705 1805  0 0\n"
-	"$1710 1711  0 1\n"
-	"$1701 1740  0-1\n"
-	"$2401 2540  1-1\n"
-	"$1703 2006  0 0\n"
-	"$1703 1604 -1 0\n"
-	"$2401 2439  0-1\n";
-const char borderLines[] =
-	"^1903 0\n^1903 1\n^1903 2\n^1903 4\n^1903 5\n"
-	"^1904 1\n^1904 2\n^1904 3\n^1904 4\n^1904 5\n";
-
-// Classic "$" lines and metadata routes that touch subsector C, with their
-// directions from C; a route elsewhere is dropped; the border of a region.
-TEST(SectorTool, RoutesAndBordersFromClassicLinesAndMetadata)
-{
-	TempDir dir;
-	std::string path = sectorFixture("routes.sec");
-	Output run = sectorTool("-s C " + path, dir.path);
-	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(run.out,
-	          sourceLine("# Cindermark, subsector C, from " + path) +
-	          "# classic fixed-column format: 2 worlds, 7 routes, 10 border sides\n"
-	          "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n"
-	          "@Emberfall (Cindermark)\n" + std::string(corvel) +
-	          "Meridian      2006 B586878-A  N Ri                   4 Im\n" + routeLines + borderLines);
-	EXPECT_EQ(run.errors, "hxm-sector: reading the metadata in " + sectorFixture("routes.xml") + "\n"
-	                      "hxm-sector: " + path + ":10: not a route \"$SSSS EEEE dx dy\"; skipped\n");
-
-	Output list = sectorTool("-l " + path, dir.path);
-	EXPECT_EQ(list.status, 0);
-	std::string expected;
-	for (char letter = 'A'; letter <= 'P'; letter++) {
-		const char *counts = letter == 'A' ? "  0 worlds   2 routes   0 border sides"
-		                   : letter == 'B' ? "  1 worlds   1 routes   0 border sides"
-		                   : letter == 'C' ? "  2 worlds   7 routes  10 border sides  Emberfall"
-		                   : letter == 'G' ? "  0 worlds   1 routes   0 border sides"
-		                                   : "  0 worlds   0 routes   0 border sides";
-		expected += std::string(1, letter) + " " + counts + "\n";
-	}
-	EXPECT_EQ(list.out, expected);
 }
 
 // Beyond what hxm holds: the first 80 routes and 160 border sides, and a warning.
@@ -435,70 +434,82 @@ TEST(SectorTool, MemoryFlatForEndlessInput)
 	}
 }
 
+const char *const fixtureNames[] = { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" };
+
+// The fixture's subsector C as the tool makes it in this process, its
+// messages dropped.
+void readSubsectorC(const std::string &name, Sector &sector)
+{
+	std::unique_ptr<FILE, decltype(&fclose)> input(fopen(sectorFixture(name).c_str(), "r"), &fclose),
+		quiet(fopen("/dev/null", "w"), &fclose);
+	ASSERT_TRUE(input && quiet);
+	Diagnostics diagnostics(quiet.get());
+	sector.chosen = 2;
+	ASSERT_TRUE(readSector(input.get(), sector, diagnostics));
+}
+
 // What the tool writes, hxm's reader reads back to the same worlds, routes
 // and border sides.
 TEST(SectorTool, RoundTripThroughTheReader)
 {
-	for (const char *name : { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" }) {
+	auto read = std::make_unique<Subsector>();
+	for (const char *name : fixtureNames) {
 		TempDir dir;
 		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
 		ASSERT_EQ(run.status, 0);
-		FILE *input = fopen(sectorFixture(name).c_str(), "r");
-		static Sector sector;
-		startSector(2, &sector);
-		FILE *saved = stderr;
-		stderr = fopen("/dev/null", "w");
-		ASSERT_TRUE(readSector(input, &sector));
-		fclose(stderr);
-		stderr = saved;
-		fclose(input);
-		FILE *written = fmemopen((void *)run.out.data(), run.out.size(), "r");
-		ASSERT_TRUE(written && readSubsector(written, "hxm", "sub.dat", &subsector));
-		fclose(written);
-		ASSERT_EQ(subsector.worldCount, (int)sector.worlds.size()) << name;
-		EXPECT_GT(subsector.worldCount, 1) << name;
-		for (int i = 0; i < subsector.worldCount; i++) {
-			World expected = sector.worlds[i];   // an unknown count is written blank, read as none
-			if (expected.gasGiants == unknownGasGiants)
-				expected.gasGiants = 0;
-			EXPECT_EQ(expected, subsector.worlds[i]) << name;
-		}
+		Sector sector;
+		readSubsectorC(name, sector);
+		std::unique_ptr<FILE, decltype(&fclose)> written(fmemopen((void *)run.out.data(), run.out.size(), "r"), &fclose);
+		*read = Subsector();
+		ASSERT_TRUE(written && readSubsector(written.get(), "hxm", "sub.dat", read.get()));
+		ASSERT_EQ(read->worldCount, (int)sector.worlds.size()) << name;
+		EXPECT_GT(read->worldCount, 1) << name;
+		for (int i = 0; i < read->worldCount; i++)
+			EXPECT_TRUE(readsBackTo(read->worlds[i], sector.worlds[i])) << name << ": " << sector.worlds[i];
 	}
 	// The routes and border sides of the metadata fixture, as hxm places them.
 	const Route routes[] = {
 		{ 0, 4, 1, 4 }, { 0, 9, 0, 10 }, { 0, 0, 0, -1 }, { 7, 0, 8, -1 }, { 0, 2, 3, 5 }, { 0, 2, -1, 3 }, { 7, 0, 7, -2 },
 	};
-	ASSERT_EQ(subsector.routeCount, 7);
+	ASSERT_EQ(read->routeCount, 7);
 	for (int i = 0; i < 7; i++) {
-		const Route &a = routes[i], &b = subsector.routes[i];
+		const Route &a = routes[i], &b = read->routes[i];
 		EXPECT_EQ(std::vector<int>({ a.fromColumn, a.fromRow, a.toColumn, a.toRow }),
 		          std::vector<int>({ b.fromColumn, b.fromRow, b.toColumn, b.toRow })) << i;
 	}
 	const int sides[][3] = { { 2, 2, 0 }, { 2, 2, 1 }, { 2, 2, 2 }, { 2, 2, 4 }, { 2, 2, 5 },
 	                         { 2, 3, 1 }, { 2, 3, 2 }, { 2, 3, 3 }, { 2, 3, 4 }, { 2, 3, 5 } };
-	ASSERT_EQ(subsector.fileBorderCount, 10);
+	ASSERT_EQ(read->fileBorderCount, 10);
 	for (int i = 0; i < 10; i++) {
-		BorderSegment a = sideSegment(sides[i][0], sides[i][1], sides[i][2]), b = subsector.fileBorders[i];
+		BorderSegment a = sideSegment(sides[i][0], sides[i][1], sides[i][2]), b = read->fileBorders[i];
 		EXPECT_EQ(std::vector<int>({ a.x1, a.y1, a.x2, a.y2 }), std::vector<int>({ b.x1, b.y1, b.x2, b.y2 })) << i;
 	}
 }
 
 // hxm-sector -s C FILE | hxm -p - draws the worlds in their hexes, the
-// routes and the borders.
+// zones and bases of the fixtures that hold Fourteenchars and Meridian, and
+// the routes and borders of the metadata fixture.
 TEST(SectorTool, PipedIntoHxmDrawsTheSubsector)
 {
-	for (const char *name : { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" }) {
+	const struct {
+		const char *name;
+		bool zonesAndBase, routeAndBorder;
+	} cases[] = {
+		{ "classic.sec", true, false }, { "tab.tsv", true, false },    { "column.txt", true, false },
+		{ "losses.sec", false, false }, { "utf8.txt", false, false }, { "routes.sec", false, true },
+	};
+	for (const auto &c : cases) {
 		TempDir dir;
-		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
+		Output run = sectorTool("-s C " + sectorFixture(c.name), dir.path);
 		ASSERT_EQ(run.status, 0);
 		RunResult drawn = runHxm({ "-p", "-" }, { dir.path, "private", run.out, 0 });
 		ASSERT_EQ(drawn.status, 0) << drawn.errors;
-		EXPECT_EQ(drawn.errors, "") << name;
+		EXPECT_EQ(drawn.errors, "") << c.name;
 		Xwd xwd;
 		ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
 		HexPoint corvelAt = anchorPoint(0, 2);
-		EXPECT_EQ(rgbAt(xwd, corvelAt.x, corvelAt.y + 13), black) << name;   // a garden world
-		if (std::string(name) == "routes.sec") {
+		EXPECT_EQ(rgbAt(xwd, corvelAt.x, corvelAt.y + 13), black) << c.name;   // a garden world
+		if (c.routeAndBorder) {
 			// The metadata route 1705-1805, a quarter of the way, and the top side of 1903.
 			HexPoint from = anchorPoint(0, 4), to = anchorPoint(1, 4);
 			EXPECT_EQ(rgbAt(xwd, from.x + (to.x - from.x) / 4, from.y + (to.y - from.y) / 4 + mapYOffset),
@@ -507,11 +518,12 @@ TEST(SectorTool, PipedIntoHxmDrawsTheSubsector)
 			EXPECT_EQ(rgbAt(xwd, (top.x1 + top.x2) / 2, (top.y1 + top.y2) / 2), slateGrey);
 			BorderSegment bottom = sideSegment(2, 2, 3);   // between the two hexes of the region
 			EXPECT_NE(rgbAt(xwd, (bottom.x1 + bottom.x2) / 2, (bottom.y1 + bottom.y2) / 2), slateGrey);
-		} else if (std::string(name) != "losses.sec" && std::string(name) != "utf8.txt") {
+		}
+		if (c.zonesAndBase) {
 			HexPoint fourteenAt = anchorPoint(1, 3), meridianAt = anchorPoint(3, 5);
-			EXPECT_EQ(rgbAt(xwd, fourteenAt.x - 35, fourteenAt.y + 16), red) << name;         // red zone
-			EXPECT_EQ(rgbAt(xwd, meridianAt.x - 45, meridianAt.y + 16), goldenrod) << name;   // amber zone
-			EXPECT_EQ(rgbAt(xwd, meridianAt.x - 35 + 6, meridianAt.y - 4 + 5), blue) << name; // base B: a star
+			EXPECT_EQ(rgbAt(xwd, fourteenAt.x - 35, fourteenAt.y + 16), red) << c.name;         // red zone
+			EXPECT_EQ(rgbAt(xwd, meridianAt.x - 45, meridianAt.y + 16), goldenrod) << c.name;   // amber zone
+			EXPECT_EQ(rgbAt(xwd, meridianAt.x - 35 + 6, meridianAt.y - 4 + 5), blue) << c.name; // base B: a star
 		}
 	}
 }

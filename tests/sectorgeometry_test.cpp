@@ -13,7 +13,7 @@ namespace {
 SectorHex hexOf(const char *text)
 {
 	SectorHex hex = { -99, -99 };
-	EXPECT_TRUE(parseHex(text, &hex)) << text;
+	EXPECT_TRUE(parseHex(text, hex)) << text;
 	return hex;
 }
 
@@ -30,12 +30,12 @@ std::pair<int, int> key(SectorHex hex) { return { hex.column, hex.row }; }
 TEST(SectorGeometry, HexNumbersAndSubsectors)
 {
 	SectorHex hex;
-	ASSERT_TRUE(parseHex("3240", &hex));
+	ASSERT_TRUE(parseHex("3240", hex));
 	EXPECT_EQ(key(hex), std::make_pair(32, 40));
-	ASSERT_TRUE(parseHex("0000", &hex));
+	ASSERT_TRUE(parseHex("0000", hex));
 	EXPECT_EQ(key(hex), std::make_pair(0, 0));
 	for (const char *bad : { "", "101", "01012", "01a1", " 101", "0101 ", "-101" })
-		EXPECT_FALSE(parseHex(bad, &hex)) << '"' << bad << '"';
+		EXPECT_FALSE(parseHex(bad, hex)) << '"' << bad << '"';
 
 	const struct { int column, row, subsector; } cases[] = {
 		{ 1, 1, 0 },    { 8, 10, 0 },  { 9, 1, 1 },   { 32, 1, 3 },  { 1, 11, 4 },  { 17, 11, 6 },
@@ -118,7 +118,7 @@ TEST(SectorGeometry, RoutesThatTouchTheSubsector)
 	};
 	for (const auto &c : kept) {
 		RouteEnds ends = { { -99, -99 }, { -99, -99 }, -99, -99 };
-		ASSERT_TRUE(clipRoute(c.from, c.to, c.subsector, &ends)) << c.first;
+		ASSERT_TRUE(clipRoute(c.from, c.to, c.subsector, ends)) << c.first;
 		EXPECT_EQ(key(ends.first), key(hexOf(c.first)));
 		EXPECT_EQ(key(ends.second), key(hexOf(c.second))) << c.first;
 		EXPECT_EQ(ends.dx, c.dx) << c.first;
@@ -130,7 +130,7 @@ TEST(SectorGeometry, RoutesThatTouchTheSubsector)
 	};
 	for (const auto &c : dropped) {
 		RouteEnds ends;
-		EXPECT_FALSE(clipRoute(c.from, c.to, c.subsector, &ends)) << c.from.column << "," << c.from.row;
+		EXPECT_FALSE(clipRoute(c.from, c.to, c.subsector, ends)) << c.from.column << "," << c.from.row;
 	}
 }
 
@@ -235,8 +235,8 @@ TEST(SectorGeometry, EnclosedHexesBelongToTheRegion)
 TEST(SectorGeometry, MergingKeepsEachSegmentOnce)
 {
 	std::vector<HexSide> sides = regionBorderSides(hexesOf({ "0801" }), 0);
-	mergeSides(&sides, regionBorderSides(hexesOf({ "0902" }), 0));   // 0801 side 2 again
-	mergeSides(&sides, regionBorderSides(hexesOf({ "0802" }), 0));   // 0801 side 3 from below
+	mergeSides(sides, regionBorderSides(hexesOf({ "0902" }), 0));   // 0801 side 2 again
+	mergeSides(sides, regionBorderSides(hexesOf({ "0802" }), 0));   // 0801 side 3 from below
 	expectSides(sides, { { "0801", 0 }, { "0801", 1 }, { "0801", 2 }, { "0801", 3 }, { "0801", 4 }, { "0801", 5 },
 	                     { "0802", 1 }, { "0802", 2 }, { "0802", 3 }, { "0802", 4 }, { "0802", 5 } });
 }

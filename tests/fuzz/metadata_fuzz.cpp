@@ -27,7 +27,7 @@ static void checkSides(const std::vector<HexSide> &sides, int subsector)
 		REQUIRE(i == 0 || before(sides[i - 1], sides[i]));
 	}
 	std::vector<HexSide> once;
-	mergeSides(&once, sides);
+	mergeSides(once, sides);
 	REQUIRE(once.size() == sides.size());
 }
 
@@ -35,7 +35,7 @@ static void checkRoute(const MetadataRoute &route, int subsector)
 {
 	RouteEnds ends;
 	int touches = subsectorOf(route.start) == subsector || subsectorOf(route.end) == subsector;
-	REQUIRE(clipRoute(route.start, route.end, subsector, &ends) == touches);
+	REQUIRE(clipRoute(route.start, route.end, subsector, ends) == touches);
 	if (!touches)
 		return;
 	REQUIRE(subsectorOf(ends.first) == subsector && subsectorOf(ends.second) >= 0);
@@ -52,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	FILE *input = fmemopen((void *)data, size, "r");
 	SectorMetadata metadata;
 	std::string error;
-	int ok = readMetadata(input, &metadata, &error);
+	bool ok = readMetadata(input, metadata, error);
 	fclose(input);
 	if (!ok) {
 		REQUIRE(error.rfind("line ", 0) == 0 && error.find('\n') == std::string::npos);
@@ -67,11 +67,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		REQUIRE(!border.perimeter.empty());
 		std::vector<HexSide> sides = regionBorderSides(border.perimeter, subsector);
 		checkSides(sides, subsector);
-		mergeSides(&all, sides);
+		mergeSides(all, sides);
 	}
 	// The sides of all borders, merged, hold no segment twice.
 	std::vector<HexSide> again = all;
-	mergeSides(&again, all);
+	mergeSides(again, all);
 	REQUIRE(again.size() == all.size());
 	for (const MetadataRoute &route : metadata.routes)
 		checkRoute(route, subsector);

@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "require.h"
-#include "sector/diagnostics.h"
 #include "sector/sector.h"
-#include "state/mapstate.h"
+#include "sector/text.h"
 #include "subsector/worldline.h"
 #include "tests/worlds.h"
 
@@ -28,11 +28,12 @@ static void requireWorldsKept(const Sector &sector)
 {
 	REQUIRE(sector.worlds.size() <= maxWorlds && sector.routes.size() <= maxRoutes);
 	for (size_t i = 0; i < sector.worlds.size(); i++) {
-		const World &world = sector.worlds[i];
+		const std::string &world = sector.worlds[i];
 		SectorHex hex;
-		REQUIRE(parseHex(world.hexText, &hex) && subsectorOf(hex) == sector.chosen);
+		REQUIRE(world.size() > hexColumn + hexWidth);
+		REQUIRE(parseHex(world.substr(hexColumn, hexWidth), hex) && subsectorOf(hex) == sector.chosen);
 		for (size_t j = 0; j < i; j++)
-			REQUIRE(strcmp(world.hexText, sector.worlds[j].hexText) != 0);
+			REQUIRE(world.compare(hexColumn, hexWidth, sector.worlds[j], hexColumn, hexWidth) != 0);
 	}
 }
 
@@ -49,13 +50,13 @@ static void requireReadableLines(const std::string &text)
 	REQUIRE(start == text.size());
 }
 
-static std::string writtenFile(const Sector &sector)
+static std::string writtenFile(const Sector &sector, const Diagnostics &diagnostics)
 {
 	char *buffer;
 	size_t size;
 	FILE *out = open_memstream(&buffer, &size);
 	REQUIRE(out);
-	writeSubsector(out, sector, defaultTitle(sector));
+	writeSubsector(out, sector, defaultTitle(sector), diagnostics);
 	fclose(out);
 	std::string text(buffer, size);
 	free(buffer);
@@ -67,32 +68,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	if (!size)
 		return 0;
 	FILE *input = fmemopen((void *)data, size, "r");
-	static Sector sector;
-	startSector(size % subsectorCount, &sector);
-	resetDiagnostics();
-	FILE *saved = stderr;
-	stderr = quiet;
-	int read = readSector(input, &sector);
+	Sector sector;
+	sector.chosen = size % subsectorCount;
+	Diagnostics diagnostics(quiet);
+	bool read = readSector(input, sector, diagnostics);
 	fclose(input);
 	requireWorldsKept(sector);
-	if (!read) {
-		stderr = saved;
+	if (!read)
 		return 0;
-	}
-	std::string text = writtenFile(sector);
+	std::string text = writtenFile(sector, diagnostics);
 	requireReadableLines(text);
 	FILE *written = fmemopen((void *)text.data(), text.size(), "r");
-	REQUIRE(written && readSubsector(written, "sector_fuzz", "output", &subsector));
+	auto back = std::make_unique<Subsector>();
+	REQUIRE(written && readSubsector(written, "sector_fuzz", "output", back.get()));
 	fclose(written);
-	stderr = saved;
-	REQUIRE(toLatin1(defaultTitle(sector)).substr(0, titleCapacity - 1) + "\n" == subsector.title);
-	REQUIRE(subsector.worldCount == (int)sector.worlds.size());
-	for (int i = 0; i < subsector.worldCount; i++) {
-		World expected = sector.worlds[i];   // an unknown count is written blank, read as none
-		if (expected.gasGiants == unknownGasGiants)
-			expected.gasGiants = 0;
-		REQUIRE(expected == subsector.worlds[i]);
-	}
-	REQUIRE(subsector.routeCount == (int)sector.routes.size());
+	REQUIRE(toLatin1(defaultTitle(sector)).substr(0, titleCapacity - 1) + "\n" == back->title);
+	REQUIRE(back->worldCount == (int)sector.worlds.size());
+	for (int i = 0; i < back->worldCount; i++)
+		REQUIRE(readsBackTo(back->worlds[i], sector.worlds[i]));
+	REQUIRE(back->routeCount == (int)sector.routes.size());
 	return 0;
 }
