@@ -1,7 +1,7 @@
 #include "scene/bases.h"
 
 // Above or below the world's centre.
-enum { upperIconY = -4, lowerIconY = 12 };
+enum { upperIconY = -20, lowerIconY = -4 };
 
 static const BaseIcons baseIconTable[] = {
 	/* base  first            y           second            y */

@@ -5,14 +5,14 @@
 
 #include "scene/scene.h"
 
-// A base icon's top-left corner lies baseIconX right of the world's anchor.
+// A base icon's top-left corner lies baseIconX right of the hex's centre.
 enum { baseIconX = -35 };
 
 enum { noIcon = -1 };
 
 struct BaseIcons {
 	char base;
-	int first, firstY;     // IconId, and its corner's y from the anchor
+	int first, firstY;     // IconId, and its corner's y from the hex's centre
 	int second, secondY;   // IconId or noIcon
 };
 

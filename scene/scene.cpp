@@ -36,27 +36,29 @@ static const SceneRectangle margins[] = {
 	{ 0, 0, 770, 26 }, { 0, 0, 10, 1086 }, { 0, 1076, 770, 10 }, { 760, 0, 10, 1070 },
 };
 
-// The discs of a world, by the corner of their box relative to its anchor.
+// The discs of a world, by the corner of their box relative to its hex's
+// centre.
 struct Disc {
 	int16_t x, y, size;
 };
 
-static const Disc zoneDisc = { -45, -29, 90 };
-static const Disc glyphClearing = { -12, 1, 24 };
-static const Disc glyphDisc = { -10, 3, 20 };
-static const Disc gasGiantClearing = { 26, -14, 13 };
-static const Disc gasGiantDisc = { 28, -12, 9 };
+static const Disc zoneDisc = { -45, -45, 90 };
+static const Disc glyphClearing = { -12, -15, 24 };
+static const Disc glyphDisc = { -10, -13, 20 };
+static const Disc gasGiantClearing = { 26, -30, 13 };
+static const Disc gasGiantDisc = { 28, -28, 9 };
 // The asteroid glyph: four small discs.
-static const Disc asteroidDots[] = { { -8, 5, 5 }, { 0, 9, 5 }, { -8, 13, 5 }, { 2, 15, 5 } };
+static const Disc asteroidDots[] = { { -8, -11, 5 }, { 0, -7, 5 }, { -8, -3, 5 }, { 2, -1, 5 } };
 
-// Where the labels of a world go, from its anchor: centred on x, or from x
-// for the starport.
+// Where the labels of a world go, from its hex's centre: centred on x, or
+// from x for the starport.
 enum {
-	hexNumberY = -20, starportX = -4, starportY = -2, lowerLabelsY = 34, allegianceX = -30,
-	tradeCodesX = 25, nameY = 52, uwpY = 62,
+	hexNumberY = -36, starportX = -4, starportY = -18, lowerLabelsY = 18, allegianceX = -30,
+	tradeCodesX = 25, nameY = 36, uwpY = 46,
 };
 
-// The one place where the grid's shift below the anchors is added.
+// Everything drawn for a hex is placed from its centre, which lies the
+// grid's shift below its anchor.
 static HexPoint hexCentre(int column, int row)
 {
 	HexPoint anchor = anchorPoint(column, row);
@@ -97,17 +99,17 @@ static Figure *startDiscs(Scene *scene, FigureKind kind, const Pen &pen)
 	return startFigure(scene, kind, pen, scene->arcCount);
 }
 
-static void addDisc(Scene *scene, Figure *figure, HexPoint anchor, const Disc &disc)
+static void addDisc(Scene *scene, Figure *figure, HexPoint centre, const Disc &disc)
 {
-	scene->arcs[scene->arcCount++] = { int16_t(anchor.x + disc.x), int16_t(anchor.y + disc.y),
+	scene->arcs[scene->arcCount++] = { int16_t(centre.x + disc.x), int16_t(centre.y + disc.y),
 	                                   uint16_t(disc.size), uint16_t(disc.size), 0, fullCircle };
 	figure->count++;
 }
 
-static void addOneDisc(Scene *scene, FigureKind kind, const Pen &pen, HexPoint anchor,
+static void addOneDisc(Scene *scene, FigureKind kind, const Pen &pen, HexPoint centre,
                        const Disc &disc)
 {
-	addDisc(scene, startDiscs(scene, kind, pen), anchor, disc);
+	addDisc(scene, startDiscs(scene, kind, pen), centre, disc);
 }
 
 // Empty text makes no figure.
@@ -177,33 +179,33 @@ static void addTitle(Scene *scene, const char *title)
 	addText(scene, boldText, normalText, centredAcrossX, mapWidth / 2, titleBaseline, title, length);
 }
 
-static void addZone(Scene *scene, const World &world, HexPoint anchor)
+static void addZone(Scene *scene, const World &world, HexPoint centre)
 {
 	if (world.zone[0] == 'R')
-		addOneDisc(scene, filledDiscs, redZonePen, anchor, zoneDisc);
+		addOneDisc(scene, filledDiscs, redZonePen, centre, zoneDisc);
 	else if (world.zone[0] == 'A')
-		addOneDisc(scene, discOutlines, amberZonePen, anchor, zoneDisc);
+		addOneDisc(scene, discOutlines, amberZonePen, centre, zoneDisc);
 }
 
 // The clearings under the glyph and the gas giant marker first, together:
 // neither figure reaches into the other's clearing.
-static void addGlyphAndGasGiant(Scene *scene, const World &world, HexPoint anchor)
+static void addGlyphAndGasGiant(Scene *scene, const World &world, HexPoint centre)
 {
 	Figure *clearings = startDiscs(scene, filledDiscs, erasePen);
-	addDisc(scene, clearings, anchor, glyphClearing);
+	addDisc(scene, clearings, centre, glyphClearing);
 	if (world.gasGiants)
-		addDisc(scene, clearings, anchor, gasGiantClearing);
+		addDisc(scene, clearings, centre, gasGiantClearing);
 	if (world.kind == Desert)
-		addOneDisc(scene, discOutlines, desertPen, anchor, glyphDisc);
+		addOneDisc(scene, discOutlines, desertPen, centre, glyphDisc);
 	else if (world.kind == Garden)
-		addOneDisc(scene, filledDiscs, thinPen, anchor, glyphDisc);
+		addOneDisc(scene, filledDiscs, thinPen, centre, glyphDisc);
 	else {
 		Figure *dots = startDiscs(scene, filledDiscs, thinPen);
 		for (const Disc &dot : asteroidDots)
-			addDisc(scene, dots, anchor, dot);
+			addDisc(scene, dots, centre, dot);
 	}
 	if (world.gasGiants)
-		addOneDisc(scene, filledDiscs, iconPen, anchor, gasGiantDisc);
+		addOneDisc(scene, filledDiscs, iconPen, centre, gasGiantDisc);
 }
 
 static void addIcon(Scene *scene, int id, int x, int y)
@@ -214,21 +216,21 @@ static void addIcon(Scene *scene, int id, int x, int y)
 	figure->y = y;
 }
 
-static void addBaseIcons(Scene *scene, const World &world, HexPoint anchor)
+static void addBaseIcons(Scene *scene, const World &world, HexPoint centre)
 {
 	const BaseIcons *icons = findBaseIcons(world.base[0]);
 	if (!icons)
 		return;
-	addIcon(scene, icons->first, anchor.x + baseIconX, anchor.y + icons->firstY);
+	addIcon(scene, icons->first, centre.x + baseIconX, centre.y + icons->firstY);
 	if (icons->second != noIcon)
-		addIcon(scene, icons->second, anchor.x + baseIconX, anchor.y + icons->secondY);
+		addIcon(scene, icons->second, centre.x + baseIconX, centre.y + icons->secondY);
 }
 
 // A population above 8 draws the name bold.
-static void addLabels(Scene *scene, const World &world, HexPoint anchor,
+static void addLabels(Scene *scene, const World &world, HexPoint centre,
                       const DisplayToggles &toggles)
 {
-	int x = anchor.x, y = anchor.y;
+	int x = centre.x, y = centre.y;
 	addCentred(scene, normalText, x, y + hexNumberY, world.hexText);
 	addText(scene, boldText, boldText, fromX, x + starportX, y + starportY, world.starport, 1);
 	if (toggles.showAllegiance)
@@ -243,11 +245,11 @@ static void addLabels(Scene *scene, const World &world, HexPoint anchor,
 
 static void addWorld(Scene *scene, const World &world, const DisplayToggles &toggles)
 {
-	HexPoint anchor = anchorPoint(world.column, world.row);
-	addZone(scene, world, anchor);
-	addGlyphAndGasGiant(scene, world, anchor);
-	addBaseIcons(scene, world, anchor);
-	addLabels(scene, world, anchor, toggles);
+	HexPoint centre = hexCentre(world.column, world.row);
+	addZone(scene, world, centre);
+	addGlyphAndGasGiant(scene, world, centre);
+	addBaseIcons(scene, world, centre);
+	addLabels(scene, world, centre, toggles);
 }
 
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,

@@ -298,7 +298,7 @@ TEST(Scene, GridAndBordersLieOnHexVertices)
 TEST(Scene, TogglesRemoveExactlyTheirLabels)
 {
 	World world = makeWorld(2, 6, Desert, "A", "B");
-	HexPoint anchor = anchorPoint(2, 6);
+	HexPoint centre = centreOf(2, 6);
 	std::vector<Figure> all = worldFigures(oneWorld(world), allLabelsShown);
 	std::vector<std::string> allTexts;
 	for (const Figure &figure : all)
@@ -309,8 +309,8 @@ TEST(Scene, TogglesRemoveExactlyTheirLabels)
 		size_t next = 0;
 		for (size_t i = 0; i < all.size(); i++) {
 			const Figure &figure = all[i];
-			bool allegiance = allTexts[i] == "Im" && figure.x == anchor.x - 30;
-			bool codes = allTexts[i] == "Hi In" && figure.x == anchor.x + 25;
+			bool allegiance = allTexts[i] == "Im" && figure.x == centre.x - 30;
+			bool codes = allTexts[i] == "Hi In" && figure.x == centre.x + 25;
 			bool uwp = figure.kind == textRun && figure.font == smallText;
 			if ((allegiance && !toggles.showAllegiance) || (codes && !toggles.showTradeCodes) ||
 			    (uwp && !toggles.showUwp))
@@ -402,22 +402,22 @@ TEST(Scene, BaseIconsLeftOfTheWorld)
 	struct BaseCase {
 		const char *base;
 		std::vector<int> icons;
-		std::vector<int> places;   // y of the top-left corner from the anchor
+		std::vector<int> places;   // y of the top-left corner from the hex's centre
 	};
 	const BaseCase cases[] = {
-		{ "H", { twinStars, outlineStar }, { 12, -4 } },
-		{ "A", { filledStar, filledTriangle }, { -4, 12 } },
-		{ "Z", { filledDiamond }, { -4 } },
+		{ "H", { twinStars, outlineStar }, { -4, -20 } },
+		{ "A", { filledStar, filledTriangle }, { -20, -4 } },
+		{ "Z", { filledDiamond }, { -20 } },
 		{ "E", {}, {} }, { "a", {}, {} }, { " ", {}, {} },
 	};
-	HexPoint anchor = anchorPoint(6, 8);
+	HexPoint centre = centreOf(6, 8);
 	for (const BaseCase &c : cases) {
 		std::vector<int> icons, places;
 		for (const Figure &figure : worldFigures(oneWorld(makeWorld(6, 8, Garden, " ", c.base)), allLabelsShown))
 			if (figure.kind == iconFigure) {
 				icons.push_back(figure.icon);
-				places.push_back(figure.y - anchor.y);
-				EXPECT_EQ(figure.x, anchor.x - 35);
+				places.push_back(figure.y - centre.y);
+				EXPECT_EQ(figure.x, centre.x - 35);
 				EXPECT_EQ(figure.color, icon);
 			}
 		EXPECT_EQ(icons, c.icons) << c.base;
