@@ -1,5 +1,8 @@
 // Floods of events and a server that goes away: the program stays correct,
 // redraws once per series of exposures, and its memory does not grow.
+#include <cerrno>
+#include <cstring>
+#include <regex>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -98,7 +101,14 @@ TEST_F(Flood, ServerGoingAwayEndsTheProgram)
 	s.display = nullptr;   // our own connection is gone too; never touch it again
 	int status = waitForExit(s.pid, 5000);
 	EXPECT_EQ(status, 1);
-	EXPECT_NE(readFile(s.dir.path + "/errors").find("X"), std::string::npos);
+	// Xlib's own message, in its form for a connection found broken (EPIPE)
+	// or the one for a connection reset by the server's end.
+	std::string errors = readFile(s.dir.path + "/errors");
+	std::regex lost("X connection to " + s.server.name + " broken \\(explicit kill or server shutdown\\)\\.\r\n|"
+	                "XIO:  fatal IO error " + std::to_string(ECONNRESET) + " \\(" + strerror(ECONNRESET) +
+	                "\\) on X server \"" + s.server.name + "\"\r\n"
+	                "      after [0-9]+ requests \\([0-9]+ known processed\\) with [0-9]+ events remaining\\.\r\n");
+	EXPECT_TRUE(std::regex_match(errors, lost)) << errors;
 }
 
 const std::vector<std::string> memcheck = {
