@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capturedstderr.h"
 #include "state/options.h"
 
 namespace {
@@ -24,9 +25,9 @@ ParseResult parse(const std::vector<std::string> &args)
 	for (std::string &arg : argumentStore)
 		argumentVector.push_back(&arg[0]);
 	argumentVector.push_back(nullptr);
-	testing::internal::CaptureStderr();
+	CapturedStderr captured;
 	int ok = parseCommandLine(argumentStore.size(), argumentVector.data());
-	return { ok, testing::internal::GetCapturedStderr() };
+	return { ok, captured.text() };
 }
 
 std::string text(const char *field) { return field ? field : "(none)"; }
@@ -127,9 +128,9 @@ TEST(CommandLine, DataPathForms)
 TEST(CommandLine, UsageTextIsExact)
 {
 	parse({});
-	testing::internal::CaptureStderr();
+	CapturedStderr captured;
 	printUsage();
-	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	EXPECT_EQ(captured.text(),
 	          "Usage: hxm [-p] [-display X_display] [-fn normal_font] [-fb bold_font]\n"
 	          "\t[-bw] [-fs small_font] [-bg color] [-fg color] [-xc color]\n"
 	          "\t[-bc color] [-rc color] [-ac color] [-hc color]\n"

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "capturedstderr.h"
 #include "state/mapstate.h"
 #include "subsector/subsector.h"
 #include "worlds.h"
@@ -43,10 +44,12 @@ std::string load(const std::string &content)
 {
 	FILE *input = fmemopen((void *)content.data(), content.size(), "r");
 	EXPECT_NE(input, nullptr);
-	testing::internal::CaptureStderr();
+	if (!input)
+		return "";
+	CapturedStderr captured;
 	EXPECT_TRUE(readSubsector(input, "hxm", dataFile.c_str(), &subsector));
 	fclose(input);
-	return testing::internal::GetCapturedStderr();
+	return captured.text();
 }
 
 TEST(Reader, WorldLineFieldsAtTheirColumns)
@@ -326,10 +329,10 @@ TEST(Reader, LineNumbersDoNotOverflow)
 	                      world("Second", "0101") + "\n";
 	FILE *input = fmemopen((void *)content.data(), content.size(), "r");
 	ASSERT_NE(input, nullptr);
-	testing::internal::CaptureStderr();
+	CapturedStderr captured;
 	EXPECT_TRUE(readSubsectorAfter(input, "hxm", "map.dat", 4294967295LL, &subsector));
 	fclose(input);
-	EXPECT_EQ(testing::internal::GetCapturedStderr(),
+	EXPECT_EQ(captured.text(),
 	          "hxm: map.dat:4294967296: world at hex 0000 lies on no grid position; skipped\n"
 	          "hxm: map.dat:4294967298: a second world on hex 0101 (line 4294967297 holds the first); skipped\n" +
 	          notSubsector);
@@ -369,9 +372,9 @@ TEST(Reader, InputThatCannotBeReadFails)
 {
 	FILE *input = fopen(FIXTURES, "r");
 	ASSERT_NE(input, nullptr);
-	testing::internal::CaptureStderr();
+	CapturedStderr captured;
 	EXPECT_FALSE(readSubsector(input, "hxm", "fixtures", &subsector));
-	EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+	EXPECT_EQ(captured.text(), "");
 	fclose(input);
 }
 
