@@ -62,25 +62,36 @@ protected:
 	}
 };
 
-// Hex 0101 of the fixture has its labels around anchor (70, 60).
-int ink(const Xwd &xwd, int x, int y, int width, int height)
+// The labels of hex 0101 of the fixture, around its anchor (70, 60), in the
+// default fonts. Its line has "Im" a column early: the allegiance is "m ".
+const Label allegiance = { "8x13", "m ", -30, 34, true };
+const Label tradeCodes = { "8x13", "Hi", 25, 34, true };
+const Label uwp = { "6x10", "867A98-C", 0, 62, true };
+const Label name = { "8x13bold", "Alpha", 0, 52, true };
+const Label hexNumber = { "8x13", "0101", 0, -20, true };
+
+testing::AssertionResult shows(const Xwd &xwd, const Label &label)
 {
-	return countRgb(xwd, x, y, width, height, black);
+	PlacedLabel placed = placeLabel(70, 60, label);
+	return showsPicture(xwd, placed.left, placed.top, placed.text, black, white);
 }
-int allegianceInk(const Xwd &xwd) { return ink(xwd, 70 - 38, 60 + 23, 16, 13); }
-int tradeCodesInk(const Xwd &xwd) { return ink(xwd, 70 + 17, 60 + 23, 16, 13); }
-int uwpInk(const Xwd &xwd) { return ink(xwd, 70 - 24, 60 + 54, 48, 10); }
-int nameInk(const Xwd &xwd) { return ink(xwd, 70 - 20, 60 + 41, 40, 13); }
-int hexNumberInk(const Xwd &xwd) { return ink(xwd, 70 - 16, 60 - 31, 32, 13); }
+
+// No ink where the label's box would be.
+int hidden(const Xwd &xwd, const Label &label)
+{
+	PlacedLabel placed = placeLabel(70, 60, label);
+	int width = placed.text.empty() ? 0 : placed.text[0].size();
+	return !placed.text.empty() && countRgb(xwd, placed.left, placed.top, width, placed.text.size(), black) == 0;
+}
 
 int sameImage(const Xwd &a, const Xwd &b) { return a.data == b.data; }
 
 TEST_F(Panel, LabelButtonsToggleTheirLabelsAndHighlight)
 {
 	Xwd before = dump();
-	ASSERT_GT(allegianceInk(before), 0);
-	ASSERT_GT(tradeCodesInk(before), 0);
-	ASSERT_GT(uwpInk(before), 0);
+	EXPECT_TRUE(shows(before, allegiance));
+	EXPECT_TRUE(shows(before, tradeCodes));
+	EXPECT_TRUE(shows(before, uwp));
 	const int toggles[] = { allegianceButton, tradeCodesButton, uwpButton };
 	for (int button : toggles)
 		EXPECT_TRUE(highlighted(button));
@@ -88,19 +99,19 @@ TEST_F(Panel, LabelButtonsToggleTheirLabelsAndHighlight)
 
 	press(allegianceButton);
 	Xwd noAllegiance = dump();
-	EXPECT_EQ(allegianceInk(noAllegiance), 0);
-	EXPECT_GT(tradeCodesInk(noAllegiance), 0);
-	EXPECT_GT(uwpInk(noAllegiance), 0);
+	EXPECT_TRUE(hidden(noAllegiance, allegiance));
+	EXPECT_TRUE(shows(noAllegiance, tradeCodes));
+	EXPECT_TRUE(shows(noAllegiance, uwp));
 	EXPECT_FALSE(highlighted(allegianceButton));
 	EXPECT_TRUE(highlighted(tradeCodesButton));
 
 	press(tradeCodesButton);
 	press(uwpButton);
 	Xwd none = dump();
-	EXPECT_EQ(tradeCodesInk(none), 0);
-	EXPECT_EQ(uwpInk(none), 0);
-	EXPECT_GT(nameInk(none), 0);
-	EXPECT_GT(hexNumberInk(none), 0);
+	EXPECT_TRUE(hidden(none, tradeCodes));
+	EXPECT_TRUE(hidden(none, uwp));
+	EXPECT_TRUE(shows(none, name));
+	EXPECT_TRUE(shows(none, hexNumber));
 	for (int button : toggles)
 		EXPECT_FALSE(highlighted(button));
 

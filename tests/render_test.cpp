@@ -329,23 +329,14 @@ TEST(Render, BaseIconsInTheirPlaces)
 	}
 }
 
-// A label as image text: `x` is where its box starts, or its centre when
-// `centred`, and `baseline` its baseline, both relative to the anchor.
-struct Label {
-	const char *font;
-	std::string text;
-	int x, baseline;
-	bool centred;
-};
-
+// Each label in its place as image text: its ink in the foreground colour,
+// the rest of its box in the background colour.
 void expectLabels(const Xwd &xwd, HexPoint anchor, const std::vector<Label> &labels)
 {
 	for (const Label &label : labels) {
-		int ascent = 0;
-		Picture text = drawnText(label.font, label.text, &ascent);
-		ASSERT_FALSE(text.empty()) << label.text;
-		int left = anchor.x + label.x - (label.centred ? (int)text[0].size() / 2 : 0);
-		EXPECT_TRUE(showsPicture(xwd, left, anchor.y + label.baseline - ascent, text, black, white))
+		PlacedLabel placed = placeLabel(anchor.x, anchor.y, label);
+		ASSERT_FALSE(placed.text.empty()) << label.text;
+		EXPECT_TRUE(showsPicture(xwd, placed.left, placed.top, placed.text, black, white))
 		        << label.font << " \"" << label.text << "\"";
 	}
 }

@@ -390,6 +390,14 @@ Picture drawnText(const std::string &font, const std::string &text, int *ascent)
 	return picture;
 }
 
+PlacedLabel placeLabel(int anchorX, int anchorY, const Label &label)
+{
+	int ascent = 0;
+	Picture text = drawnText(label.font, label.text, &ascent);
+	int width = text.empty() ? 0 : text[0].size();
+	return { anchorX + label.x - (label.centred ? width / 2 : 0), anchorY + label.baseline - ascent, text };
+}
+
 int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd)
 {
 	TempDir dir;

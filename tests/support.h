@@ -96,6 +96,21 @@ testing::AssertionResult showsPicture(const Xwd &xwd, int left, int top, const P
 // as wide as the text and as high as the font; `ascent` is the baseline's row.
 Picture drawnText(const std::string &font, const std::string &text, int *ascent);
 
+// A world's label: its font, its text, and where it goes from the world's
+// anchor: its box starts at x, or is centred on it, on the baseline given.
+struct Label {
+	const char *font;
+	std::string text;
+	int x, baseline;
+	bool centred;
+};
+// The label as drawn, with its box's top-left corner on the map.
+struct PlacedLabel {
+	int left, top;
+	Picture text;
+};
+PlacedLabel placeLabel(int anchorX, int anchorY, const Label &label);
+
 // Renders `data` (a file's content) with -p and the given options.
 int renderDump(const std::string &data, const std::vector<std::string> &options, Xwd *xwd);
 
