@@ -202,6 +202,27 @@ TEST_F(Panel, ZeroLengthSegmentAndAFullTable)
 	EXPECT_EQ(waitForExit(s.pid, 0), -1);
 }
 
+const char *const buttonLabels[buttonCount] = {
+	"MARK BORDER", "CLEAR BORDER", "PRINT MAP", "ALLEGIANCE", "TRADE CODES", "UWP", "QUIT",
+};
+
+// A button's pixels as they should show: its label in the normal font,
+// centred, on the baseline 14; highlighted, in inverse colours.
+std::vector<unsigned long> expectedButton(int index, int on)
+{
+	int ascent = 0;
+	Picture label = drawnText("8x13", buttonLabels[index], &ascent);
+	std::vector<unsigned long> pixels(100 * 20, on ? black : white);
+	if (label.empty())
+		return pixels;
+	int left = (100 - (int)label[0].size()) / 2, top = 14 - ascent;
+	for (size_t y = 0; y < label.size(); y++)
+		for (size_t x = 0; x < label[y].size(); x++)
+			if (label[y][x] == '#')
+				pixels[(top + y) * 100 + left + x] = on ? white : black;
+	return pixels;
+}
+
 TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 {
 	std::vector<unsigned long> shown[buttonCount];
@@ -211,11 +232,9 @@ TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 	};
 	dump();
 	capture(shown);
-	// The highlighted label buttons show inverse text: some white ink on black.
-	int whiteInk = 0;
-	for (unsigned long pixel : shown[allegianceButton])
-		whiteInk += pixel == white;
-	EXPECT_GT(whiteInk, 20);
+	// The label buttons are highlighted, the others not.
+	for (int i = 0; i < buttonCount; i++)
+		EXPECT_TRUE(shown[i] == expectedButton(i, i >= allegianceButton && i <= uwpButton)) << buttonLabels[i];
 
 	coverAndUncover(s.display, 200, 200);
 	dump();

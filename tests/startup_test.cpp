@@ -139,9 +139,10 @@ TEST(StartUp, DashReadsTheMapFromStandardInput)
 	TempDir dir;
 	RunResult run = runHxm({ "-p", "-" }, { dir.path, "private", readFile(sample), 0 });
 	ASSERT_EQ(run.status, 0) << run.errors;
-	Xwd xwd;
-	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &xwd));
-	EXPECT_GT(countRgb(xwd, 0, 0, 770, 24, black), 50);   // the title was read
+	Xwd fromInput, fromFile;
+	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &fromInput));
+	ASSERT_TRUE(renderDump(readFile(sample), {}, &fromFile));
+	EXPECT_TRUE(fromInput.data == fromFile.data);   // the whole file was read
 	// Messages call standard input "stdin".
 	run = runHxm({ "-p", "-" }, { dir.path, "private", "Nowhere       0000 A867A98-C\n", 0 });
 	EXPECT_EQ(run.status, 0);
