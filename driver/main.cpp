@@ -52,11 +52,16 @@ static void loadSubsector(void)
 static XIOErrorHandler xlibIOErrorHandler;
 
 // A lost server ends the program with Xlib's own message and status 1; an
-// unfinished dump is removed first.
+// unfinished dump is removed first. A connection that a stop signal ended
+// is no lost server. Xlib's message tells the errno; an
+// interruption is a stop signal's, never the loss, and Xlib's non-blocking
+// reads leave EAGAIN, by which it tells a closed connection.
 static int loseServer(Display *lost)
 {
-	int error = errno;   // Xlib's message tells it
+	int error = errno == EINTR ? EAGAIN : errno;
 	removeUnfinishedDump();
+	if (stopEndedConnection())
+		exit(1);   // the dump has said why it ended
 	errno = error;
 	return xlibIOErrorHandler(lost);
 }
@@ -159,12 +164,16 @@ static void runEventLoop(void)
 		continue;
 }
 
-static void shutDown(int status)
+// After a stop signal the server may have stopped answering: the connection
+// closes with the process, without the round trip of a regular close.
+static void shutDown(void)
 {
+	if (stopRequested())
+		exit(1);
 	XDestroyWindow(display, mapWindow);
 	XDestroyWindow(display, panelWindow);
 	XCloseDisplay(display);
-	exit(status);
+	exit(0);
 }
 
 // The dump has all it asked for once it is written: the connection closes
@@ -176,5 +185,5 @@ int main(int argc, char **argv)
 		exit(dumpShownMap() && !stopRequested() ? 0 : 1);
 	showWindows();
 	runEventLoop();
-	shutDown(stopRequested() ? 1 : 0);
+	shutDown();
 }

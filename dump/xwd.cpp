@@ -219,27 +219,28 @@ static int writeBand(const Dump &dump, xcb_get_image_reply_t *reply, int band)
 }
 
 // Every band is asked for and collected, also after a failure, so no reply
-// is left behind on the connection; the first failure keeps its errno.
+// is left behind on the connection; the first failure keeps its errno. A
+// stop signal ends the wait at once: the replies still owed are discarded.
 static int writeImage(Dump *dump)
 {
 	xcb_connection_t *connection = XGetXCBConnection(display);
 	xcb_get_image_cookie_t cookies[bandCount];
-	for (int band = 0; band < bandsAhead && band < bandCount; band++)
-		cookies[band] = requestBand(connection, dump->pixmap, band);
-	int written = 1;
-	for (int band = 0; band < bandCount; band++) {
-		if (band + bandsAhead < bandCount)
-			cookies[band + bandsAhead] = requestBand(connection, dump->pixmap, band + bandsAhead);
-		xcb_flush(connection);
-		xcb_generic_error_t *error = nullptr;
-		xcb_get_image_reply_t *reply = xcb_get_image_reply(connection, cookies[band], &error);
-		free(error);
+	int requested = 0, collected = 0, written = 1;
+	while (collected < bandCount) {
+		for (; requested < bandCount && requested <= collected + bandsAhead; requested++)
+			cookies[requested] = requestBand(connection, dump->pixmap, requested);
+		void *reply = awaitReply(cookies[collected].sequence);
+		if (!reply && stopRequested())
+			break;
 		if (!written)
 			free(reply);
-		else if (!writeBand(*dump, reply, band) || stopRequested())
+		else if (!writeBand(*dump, (xcb_get_image_reply_t *)reply, collected))
 			written = failed(dump);
+		collected++;
 	}
-	return written;
+	for (int band = collected; band < requested; band++)
+		xcb_discard_reply(connection, cookies[band].sequence);
+	return written && (!stopRequested() || failed(dump));
 }
 
 // The colour query waits for the server to finish the rendering.
@@ -260,7 +261,7 @@ static int produceDump(Dump *dump, const MapContent &content)
 static int releaseDump(Dump *dump, int written)
 {
 	free(dump->colors);
-	if (dump->pixmap)
+	if (dump->pixmap && !stopEndedConnection())   // an ended connection takes no request
 		XFreePixmap(display, dump->pixmap);
 	if (!dump->file)
 		return 0;

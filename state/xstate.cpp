@@ -2,11 +2,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <X11/Xlib-xcb.h>
 #include <X11/Xutil.h>
+#include <xcb/xcb.h>
+#include <xcb/xcbext.h>
 
 Display *display;
 int screenDepth;
@@ -20,6 +25,10 @@ static Atom wmProtocols, wmDeleteWindow;
 // signal came.
 static volatile sig_atomic_t stopSignal;
 static int wakePipe[2] = { -1, -1 };
+
+// While a reply is awaited, a stop signal also ends the connection's input.
+static volatile sig_atomic_t awaitedConnection = -1;
+static volatile sig_atomic_t connectionEnded;
 
 Window createTopLevelWindow(const char *name, int x, int width, int height, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv)
@@ -61,6 +70,8 @@ static void noteStopSignal(int)
 {
 	int error = errno;
 	stopSignal = 1;
+	if (awaitedConnection >= 0 && shutdown(awaitedConnection, SHUT_RD) == 0)
+		connectionEnded = 1;
 	ssize_t written = write(wakePipe[1], "", 1);   // a full pipe wakes the wait as well
 	(void)written;
 	errno = error;
@@ -94,3 +105,23 @@ int nextEvent(void)
 	XNextEvent(display, &currentEvent);
 	return 1;
 }
+
+// The handler's end of the connection's input wakes xcb's own wait: once
+// the start of a long reply has come, xcb reads the rest in one blocking
+// piece that no pipe can wake.
+void *awaitReply(unsigned int sequence)
+{
+	xcb_connection_t *connection = XGetXCBConnection(display);
+	void *reply = nullptr;
+	xcb_generic_error_t *error = nullptr;
+	awaitedConnection = xcb_get_file_descriptor(connection);
+	if (!stopSignal)
+		reply = xcb_wait_for_reply(connection, sequence, &error);
+	awaitedConnection = -1;
+	free(error);
+	if (xcb_connection_has_error(connection) && !connectionEnded)
+		XPending(display);   // Xlib reports the lost server and ends the program
+	return reply;
+}
+
+int stopEndedConnection(void) { return connectionEnded; }

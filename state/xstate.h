@@ -34,4 +34,12 @@ int stopRequested(void);
 // once a stop signal has come.
 int nextEvent(void);
 
+// Waits for the reply to request `sequence` of the display's XCB connection
+// and returns it for the caller to free; returns null for an error reply or
+// at once when a stop signal comes, which then also ends the connection's
+// input (stopEndedConnection tells so). A lost connection is reported by
+// Xlib's handler, as everywhere else.
+void *awaitReply(unsigned int sequence);
+int stopEndedConnection(void);
+
 #endif

@@ -349,6 +349,23 @@ int startDumpAndHold(Session *s)
 	return 0;
 }
 
+// The dump ended without a file: the program ends with status 1 and
+// `errors`, its temporary file is gone and the earlier dump stays.
+void expectDumpGivenUp(Session *s, const std::string &errors)
+{
+	EXPECT_EQ(waitForExit(s->pid, 3000), 1);
+	EXPECT_EQ(temporaryDumps(s->dir.path), std::vector<std::string>());
+	EXPECT_EQ(readFile(s->dir.path + "/hxm.xwd"), "old");
+	EXPECT_EQ(readFile(s->dir.path + "/errors"), errors);
+}
+
+const std::string interrupted = "hxm: Cannot write hxm.xwd: Interrupted system call\n";
+
+std::string lostMessage(const std::string &display)
+{
+	return "X connection to " + display + " broken (explicit kill or server shutdown).\r\n";
+}
+
 // A stop signal during a dump ends it at its next step: the temporary file
 // is removed, the earlier dump stays, and the program ends with status 1.
 TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
@@ -360,26 +377,84 @@ TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
 	usleep(100000);
 	XUngrabServer(s.display);
 	XSync(s.display, False);
-	EXPECT_EQ(waitForExit(s.pid, 5000), 1);
-	EXPECT_EQ(temporaryDumps(s.dir.path), std::vector<std::string>());
-	EXPECT_EQ(readFile(s.dir.path + "/hxm.xwd"), "old");
-	EXPECT_EQ(readFile(s.dir.path + "/errors"), "hxm: Cannot write hxm.xwd: Interrupted system call\n");
+	expectDumpGivenUp(&s, interrupted);
 }
 
 // The server lost during a dump: Xlib's message and status 1, as ever, and
-// the temporary file is removed.
+// the temporary file is removed; also after a stop signal the program still
+// waited through, which does not make the loss an interrupted call.
 TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
 {
-	Session s;
-	ASSERT_TRUE(startShownSession(&s, { sample }));
-	ASSERT_TRUE(startDumpAndHold(&s));
-	stopServer(&s.server);
-	s.display = nullptr;   // our own connection went with the server; never touch it again
-	EXPECT_EQ(waitForExit(s.pid, 5000), 1);
-	EXPECT_EQ(temporaryDumps(s.dir.path), std::vector<std::string>());
-	EXPECT_EQ(readFile(s.dir.path + "/hxm.xwd"), "old");
-	std::string errors = readFile(s.dir.path + "/errors");
-	EXPECT_EQ(errors, "X connection to " + s.server.name + " broken (explicit kill or server shutdown).\r\n");
+	for (int signalFirst = 0; signalFirst <= 1; signalFirst++) {
+		SCOPED_TRACE(signalFirst ? "after a stop signal" : "alone");
+		Session s;
+		ASSERT_TRUE(startShownSession(&s, { sample }));
+		ASSERT_TRUE(startDumpAndHold(&s));
+		if (signalFirst) {
+			kill(s.pid, SIGTERM);
+			usleep(100000);
+		}
+		stopServer(&s.server);
+		s.display = nullptr;   // our own connection went with the server; never touch it again
+		expectDumpGivenUp(&s, lostMessage(s.server.name));
+	}
+}
+
+// A link that brings the image slowly: the dump waits for its bands.
+int startSlowDump(Session *s, SlowLink *link)
+{
+	if (!startSessionThrough(s, link, { sample }))
+		return 0;
+	writeFile(s->dir.path + "/hxm.xwd", "old");
+	link->bytesPerSecond = 100000;   // the whole image would take half a minute
+	clickAt(s->display, buttonX(), buttonY(printMapButton), 1);
+	for (int tries = 0; tries < 500 && temporaryDumps(s->dir.path).empty(); tries++)
+		usleep(10000);
+	usleep(200000);
+	return !temporaryDumps(s->dir.path).empty() && waitForExit(s->pid, 0) == -1;
+}
+
+// While the bands come over a slow link, a stop signal ends the dump at
+// once, not when the last band has come; a link that breaks is a lost
+// server, said by Xlib alone.
+TEST(Interactive, DumpOverASlowLinkEndsAtOnce)
+{
+	for (int cut = 0; cut <= 1; cut++) {
+		SCOPED_TRACE(cut ? "link broken" : "stop signal");
+		Session s;
+		SlowLink link;
+		ASSERT_TRUE(startSlowDump(&s, &link));
+		if (cut)
+			link.cut = 1;
+		else
+			kill(s.pid, SIGTERM);
+		expectDumpGivenUp(&s, cut ? lostMessage(link.name) : interrupted);
+	}
+}
+
+// A server that has stopped answering (SIGSTOP) gets no closing round trip
+// after a stop signal: the program ends at once, from its loop and from
+// marking alike.
+TEST(Interactive, StopSignalEndsTheProgramWhileTheServerDoesNotAnswer)
+{
+	for (int marking = 0; marking <= 1; marking++) {
+		SCOPED_TRACE(marking ? "while marking" : "in the main loop");
+		Session s;
+		ASSERT_TRUE(startShownSession(&s, { sample }));
+		if (marking) {
+			clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
+			clickAt(s.display, rootX(400), rootY(570), 1);
+		}
+		// PRINT MAP answers (while marking: not at all), so the events before it were read.
+		clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
+		EXPECT_EQ(waitForFile(s.dir.path + "/hxm.xwd", marking ? 200 : 5000), !marking);
+		kill(s.server.pid, SIGSTOP);
+		kill(s.pid, SIGTERM);
+		int status = waitForExit(s.pid, 3000);
+		kill(s.server.pid, SIGCONT);
+		EXPECT_EQ(status, 1);
+		EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
+	}
 }
 
 TEST(Interactive, OnlyThePlainKeyQQuits)

@@ -15,7 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -486,6 +490,104 @@ void startSession(Session *s, const std::vector<std::string> &args, const std::v
 	s->display = XOpenDisplay(s->server.name.c_str());
 	EXPECT_NE(s->display, nullptr);
 	s->pid = startHxm(args, s->dir.path, s->server.name, s->dir.path + "/errors");
+}
+
+static int sendAll(int fd, const char *data, ssize_t length)
+{
+	for (ssize_t sent; length > 0; data += sent, length -= sent)
+		if ((sent = send(fd, data, length, MSG_NOSIGNAL)) <= 0)
+			return 0;
+	return 1;
+}
+
+// Passes what one side has to the other; returns 0 when either side ends.
+static int pass(SlowLink *link, int from, int to, int slowed)
+{
+	char buffer[65536];
+	int rate = slowed ? link->bytesPerSecond.load() : 0;
+	size_t most = rate ? std::max(1, rate / 50) : sizeof buffer;
+	ssize_t length = read(from, buffer, std::min(most, sizeof buffer));
+	if (length <= 0 || !sendAll(to, buffer, length))
+		return 0;
+	if (rate)
+		std::this_thread::sleep_for(std::chrono::microseconds(length * 1000000LL / rate));
+	return 1;
+}
+
+static int connectToServer(const Server &server)
+{
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", server.name.c_str() + 1);
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (fd >= 0 && connect(fd, (sockaddr *)&address, sizeof address) != 0) {
+		close(fd);
+		fd = -1;
+	}
+	return fd;
+}
+
+static void relayOne(SlowLink *link, Server server)
+{
+	pollfd waiting = { link->listener, POLLIN, 0 };
+	while (!link->cut && poll(&waiting, 1, 20) == 0)
+		;
+	int client = link->cut ? -1 : accept4(link->listener, nullptr, nullptr, SOCK_CLOEXEC);
+	int toServer = client >= 0 ? connectToServer(server) : -1;
+	pollfd sides[2] = { { client, POLLIN, 0 }, { toServer, POLLIN, 0 } };
+	int open = toServer >= 0;
+	while (open && !link->cut) {
+		if (poll(sides, 2, 20) <= 0)
+			continue;
+		if (sides[0].revents)
+			open = pass(link, client, toServer, 0);
+		if (open && sides[1].revents)
+			open = pass(link, toServer, client, 1);
+	}
+	if (client >= 0)
+		close(client);
+	if (toServer >= 0)
+		close(toServer);
+}
+
+// Display numbers from 6000 up stand for TCP ports on this host.
+int openSlowLink(SlowLink *link, const Server &server)
+{
+	link->listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	sockaddr_in address = {};
+	address.sin_family = AF_INET;
+	address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+	for (int tries = 0; tries < 64 && link->listener >= 0; tries++) {
+		int number = 100 + (getpid() * 7 + tries) % 5000;
+		address.sin_port = htons(6000 + number);
+		if (bind(link->listener, (sockaddr *)&address, sizeof address) == 0 && listen(link->listener, 1) == 0) {
+			link->name = "127.0.0.1:" + std::to_string(number);
+			link->relay = std::thread(relayOne, link, server);
+			return 1;
+		}
+	}
+	return 0;
+}
+
+SlowLink::~SlowLink()
+{
+	cut = 1;
+	if (relay.joinable())
+		relay.join();
+	if (listener >= 0)
+		close(listener);
+}
+
+Window startSessionThrough(Session *s, SlowLink *link, const std::vector<std::string> &args)
+{
+	s->server = startServer(sessionScreen);
+	s->display = XOpenDisplay(s->server.name.c_str());
+	EXPECT_NE(s->display, nullptr);
+	if (!openSlowLink(link, s->server))
+		return 0;
+	s->pid = startHxm(args, s->dir.path, link->name, s->dir.path + "/errors");
+	Window map = findWindow(s->display, "SUB-SECTOR", 5000);
+	return map && findWindow(s->display, "PANEL", 5000) ? map : 0;
 }
 
 void endSession(Session *s)

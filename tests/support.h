@@ -3,8 +3,10 @@
 #ifndef HXM_TESTS_SUPPORT_H
 #define HXM_TESTS_SUPPORT_H
 
+#include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <sys/types.h>
 #include <vector>
 
@@ -141,6 +143,22 @@ struct Session {
 const std::vector<std::string> sessionScreen = { "-screen", "0", "1280x1200x24" };
 void startSession(Session *session, const std::vector<std::string> &args,
                   const std::vector<std::string> &serverArgs = sessionScreen);
+
+// A relay over TCP on this host between the program and a server, for a
+// link that a test slows down or breaks: once slowed, the server's bytes
+// reach the program at `bytesPerSecond`; once cut, both sides are closed,
+// as by a broken network. It serves one connection.
+struct SlowLink {
+	std::string name;   // the display name that leads through it
+	int listener = -1;
+	std::atomic<int> bytesPerSecond{ 0 };   // 0: at full speed
+	std::atomic<int> cut{ 0 };
+	std::thread relay;
+	~SlowLink();
+};
+int openSlowLink(SlowLink *link, const Server &server);
+// startShownSession, with the program's connection through `link`.
+Window startSessionThrough(Session *session, SlowLink *link, const std::vector<std::string> &args);
 void endSession(Session *session);   // may come early; the session's end repeats nothing
 // startSession, then waits until both windows show; returns the map window
 // once they do, 0 if they did not.
