@@ -1,0 +1,140 @@
+#include "print/colours.h"
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+const char *const colourDatabasePath = "/usr/share/X11/rgb.txt";
+
+using ColourDatabase = std::unordered_map<std::string, Rgb>;
+
+static std::string lowerCase(std::string text)
+{
+	for (char &c : text)
+		c = std::tolower(static_cast<unsigned char>(c));
+	return text;
+}
+
+// Lines of "red green blue name", the name possibly with blanks; lines
+// beginning with "!" are comments. A missing file is an empty database.
+static ColourDatabase readDatabase(const std::string &path)
+{
+	ColourDatabase names;
+	std::ifstream file(path);
+	std::string line;
+	while (std::getline(file, line)) {
+		std::istringstream fields(line);
+		int red, green, blue;
+		std::string name;
+		if (line.empty() || line[0] == '!' || !(fields >> red >> green >> blue) ||
+		    !std::getline(fields >> std::ws, name))
+			continue;
+		while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
+			name.pop_back();
+		if (red >= 0 && red < 256 && green >= 0 && green < 256 && blue >= 0 && blue < 256)
+			names.emplace(lowerCase(name), Rgb{ uint8_t(red), uint8_t(green), uint8_t(blue) });
+	}
+	return names;
+}
+
+// Read once per run, and only when a name is looked up.
+static const ColourDatabase &database(const std::string &path)
+{
+	static std::map<std::string, ColourDatabase> read;
+	auto found = read.find(path);
+	if (found == read.end())
+		found = read.emplace(path, readDatabase(path)).first;
+	return found->second;
+}
+
+// #rgb to #rrrrggggbbbb: each component's digits are its high bits.
+static std::optional<Rgb> parseHexColour(const std::string &digits)
+{
+	size_t width = digits.size() / 3;
+	if (digits.size() % 3 || width < 1 || width > 4)
+		return std::nullopt;
+	unsigned components[3];
+	for (int c = 0; c < 3; c++) {
+		unsigned value = 0;
+		for (size_t i = 0; i < width; i++) {
+			char digit = digits[c * width + i];
+			if (!std::isxdigit(static_cast<unsigned char>(digit)))
+				return std::nullopt;
+			int lower = std::tolower(static_cast<unsigned char>(digit));
+			value = value << 4 | (std::isdigit(lower) ? lower - '0' : lower - 'a' + 10);
+		}
+		components[c] = (value << (16 - 4 * width)) >> 8;
+	}
+	return Rgb{ uint8_t(components[0]), uint8_t(components[1]), uint8_t(components[2]) };
+}
+
+std::optional<Rgb> parseColour(const std::string &spec, const std::string &databasePath)
+{
+	if (!spec.empty() && spec[0] == '#')
+		return parseHexColour(spec.substr(1));
+	const ColourDatabase &names = database(databasePath);
+	auto found = names.find(lowerCase(spec));
+	if (found == names.end())
+		return std::nullopt;
+	return found->second;
+}
+
+// The slots after the background, in the order hxm allocates them, which
+// is the order of their messages.
+struct ColourDefault {
+	PaletteSlot slot;
+	const char *name;   // none: the screen's black
+};
+
+static const ColourDefault colourDefaults[] = {
+	{ foreground, nullptr },
+	{ hex,        nullptr },
+	{ icon,       "blue" },
+	{ border,     "LightSlateGrey" },
+	{ xboat,      "MidnightBlue" },
+	{ redZone,    "red" },
+	{ amberZone,  "LightGoldenrod" },
+};
+
+// Figures in these colours are drawn in the checker when their colour is black.
+static bool checkeredWhenBlack(int slot)
+{
+	return slot == border || slot == redZone || slot == amberZone;
+}
+
+PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, const std::string &programName,
+                            const std::string &databasePath)
+{
+	PrintPalette palette;
+	for (Rgb &colour : palette.colours)
+		colour = blackRgb;
+	palette.colours[background] = whiteRgb;
+	if (!blackAndWhite) {
+		if (choices[background]) {
+			std::optional<Rgb> found = parseColour(*choices[background], databasePath);
+			if (found)
+				palette.colours[background] = *found;
+			else
+				fprintf(stderr, "%s: %s - no such color in database\n\tusing default value\n",
+				        programName.c_str(), choices[background]->c_str());
+		}
+		for (const ColourDefault &row : colourDefaults) {
+			const std::optional<std::string> &choice = choices[row.slot];
+			if (!choice && !row.name)
+				continue;
+			std::string name = choice ? *choice : row.name;
+			std::optional<Rgb> found = parseColour(name, databasePath);
+			if (found)
+				palette.colours[row.slot] = *found;
+			else
+				fprintf(stderr, "%s: %s - not in color database...using black instead\n",
+				        programName.c_str(), name.c_str());
+		}
+	}
+	for (int slot = 0; slot < paletteSlots; slot++)
+		palette.checkered[slot] = checkeredWhenBlack(slot) && palette.colours[slot] == blackRgb;
+	return palette;
+}

@@ -1,0 +1,148 @@
+#include "print/commandline.h"
+
+#include <cstdio>
+#include <cstring>
+
+// A switch sets `flag`; a value option fills `value`, or the colour slot
+// `colour` when that is not noSlot.
+struct OptionRow {
+	const char *name;
+	const char *argument;   // how the usage calls its value; none for a switch
+	bool PrintOptions::*flag;
+	std::optional<std::string> PrintOptions::*value;
+	int colour;
+	const char *help;
+};
+
+enum { noSlot = -1 };
+
+static const OptionRow optionTable[] = {
+	{ "-o",  "output",          nullptr, &PrintOptions::output,     noSlot,     "specifies the output file, .pdf, .svg or .png" },
+	{ "-r",  "dpi",             nullptr, &PrintOptions::resolution, noSlot,     "specifies the resolution of a PNG (96)" },
+	{ "-P",  "a4|letter|fit",   nullptr, &PrintOptions::page,       noSlot,     "specifies the page of a PDF (a4)" },
+	{ "-bw", nullptr,           &PrintOptions::blackAndWhite, nullptr, noSlot, "indicates that black & white should be used" },
+	{ "-bg", "color",           nullptr, nullptr,                   background, "specifies the background color" },
+	{ "-fg", "color",           nullptr, nullptr,                   foreground, "specifies the foreground color" },
+	{ "-xc", "color",           nullptr, nullptr,                   xboat,      "specifies the xboat route color" },
+	{ "-bc", "color",           nullptr, nullptr,                   border,     "specifies the sector border color" },
+	{ "-rc", "color",           nullptr, nullptr,                   redZone,    "specifies the color for red zones" },
+	{ "-ac", "color",           nullptr, nullptr,                   amberZone,  "specifies the color of amber zones" },
+	{ "-hc", "color",           nullptr, nullptr,                   hex,        "specifies the color for the hexes" },
+	{ "-ic", "color",           nullptr, nullptr,                   icon,       "specifies the color for icons" },
+	{ "-A",  nullptr,           &PrintOptions::hideAllegiance, nullptr, noSlot, "hides the allegiances" },
+	{ "-T",  nullptr,           &PrintOptions::hideTradeCodes, nullptr, noSlot, "hides the trade codes" },
+	{ "-U",  nullptr,           &PrintOptions::hideUwp,        nullptr, noSlot, "hides the UWPs" },
+	{ "-N",  nullptr,           &PrintOptions::hexNumbers,     nullptr, noSlot, "numbers every hex, also those without a world" },
+};
+
+static const char dataArgument[] = "subsector_file";
+
+// The row named exactly by `arg`, else the value option with the longest
+// name that begins it (its value attached); nullptr when none.
+static const OptionRow *findOption(const std::string &arg)
+{
+	const OptionRow *attached = nullptr;
+	for (const OptionRow &row : optionTable) {
+		std::string name = row.name;
+		if (arg == name)
+			return &row;
+		if (row.argument && arg.compare(0, name.size(), name) == 0 &&
+		    (!attached || name.size() > strlen(attached->name)))
+			attached = &row;
+	}
+	return attached;
+}
+
+static std::optional<std::string> &valueOf(const OptionRow &row, PrintOptions *options)
+{
+	return row.colour == noSlot ? options->*row.value : options->colours[row.colour];
+}
+
+static bool takeDataPath(const char *arg, PrintOptions *options)
+{
+	if (options->dataPath) {
+		fprintf(stderr, "%s: No support for multiple data files (%s and %s)\n", options->programName.c_str(),
+		        options->dataPath->c_str(), arg);
+		return false;
+	}
+	options->dataPath = arg;
+	return true;
+}
+
+// One argument, or an option and the next argument as its value.
+static bool takeArgument(int argc, char **argv, int *i, PrintOptions *options)
+{
+	std::string arg = argv[*i];
+	if (arg.empty() || arg[0] != '-' || arg == "-")
+		return takeDataPath(argv[*i], options);
+	const OptionRow *row = findOption(arg);
+	const char *program = options->programName.c_str();
+	if (!row) {
+		fprintf(stderr, "%s: Unrecognized flag '%s'\n", program, arg.c_str());
+		return false;
+	}
+	if (!row->argument) {
+		options->*row->flag = true;
+		return true;
+	}
+	if (arg.size() > strlen(row->name))
+		valueOf(*row, options) = arg.substr(strlen(row->name));
+	else if (*i + 1 < argc)
+		valueOf(*row, options) = argv[++*i];
+	else {
+		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n", program, arg.c_str());
+		return false;
+	}
+	return true;
+}
+
+bool parsePrintCommandLine(int argc, char **argv, PrintOptions *options)
+{
+	*options = PrintOptions();
+	options->programName = argc > 0 ? argv[0] : "hxm-print";
+	for (int i = 1; i < argc; i++)
+		if (!takeArgument(argc, argv, &i, options))
+			return false;
+	return options->dataPath.has_value();
+}
+
+// "[-o output]", "[-bw]".
+static std::string synopsisOf(const OptionRow &row)
+{
+	return std::string("[") + row.name + (row.argument ? std::string(" ") + row.argument : "") + "]";
+}
+
+// Tabs from column `column` on to the help column, at least one.
+static std::string tabsFrom(size_t column)
+{
+	enum { helpColumn = 32 };
+	std::string tabs = "\t";
+	for (column = (column / 8 + 1) * 8; column < helpColumn; column += 8)
+		tabs += '\t';
+	return tabs;
+}
+
+// In the layout of hxm's usage: the synopsis in lines of at most 72
+// columns, then one line for each option.
+void writeUsage(const std::string &programName)
+{
+	std::string text = "Usage: " + programName;
+	size_t lineStart = 0;
+	for (const OptionRow &row : optionTable) {
+		std::string item = synopsisOf(row);
+		if (text.size() - lineStart + item.size() + 1 > 72) {
+			text += "\n\t";
+			lineStart = text.size() - 8;
+		} else
+			text += ' ';
+		text += item;
+	}
+	text += std::string(" ") + dataArgument + "\n\n";
+	for (const OptionRow &row : optionTable) {
+		std::string option = std::string(row.name) + (row.argument ? std::string(" ") + row.argument : "");
+		text += "\t" + option + tabsFrom(8 + option.size()) + row.help + "\n";
+	}
+	text += std::string("\n\t") + dataArgument + tabsFrom(8 + strlen(dataArgument)) +
+	        "specifies the subsector data file\n\t\t(\"-\" for standard input)\n";
+	fputs(text.c_str(), stderr);
+}

@@ -1,0 +1,31 @@
+// hxm-print's command line, in hxm's conventions: a value follows its
+// option or is attached to it (-r300), one data file or "-", and hxm's
+// messages for what cannot be read. The options are one table, so that a
+// new one is one more row.
+#ifndef HXM_PRINT_COMMANDLINE_H
+#define HXM_PRINT_COMMANDLINE_H
+
+#include <optional>
+#include <string>
+
+#include "print/colours.h"
+
+struct PrintOptions {
+	std::string programName;
+	std::optional<std::string> dataPath;
+	std::optional<std::string> output;
+	std::optional<std::string> resolution;
+	std::optional<std::string> page;
+	ColourChoices colours;
+	bool blackAndWhite = false;
+	bool hideAllegiance = false;
+	bool hideTradeCodes = false;
+	bool hideUwp = false;
+	bool hexNumbers = false;
+};
+
+// False after a bad command line, having written at most one message.
+bool parsePrintCommandLine(int argc, char **argv, PrintOptions *options);
+void writeUsage(const std::string &programName);
+
+#endif

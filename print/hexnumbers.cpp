@@ -1,0 +1,70 @@
+#include "print/hexnumbers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+// A world's hex number: centred on its anchor, this far above it.
+enum { hexNumberY = -20 };
+
+static bool isHexNumber(const char *text)
+{
+	for (int i = 0; i < 4; i++)
+		if (!std::isdigit(static_cast<unsigned char>(text[i])))
+			return false;
+	return true;
+}
+
+// The sector column and row before this subsector's first, from the first
+// world whose number says it; 0 for a file numbered 0101 to 0810.
+static void numberOrigin(const Subsector &subsector, int *column, int *row)
+{
+	*column = *row = 0;
+	for (int i = 0; i < subsector.worldCount; i++) {
+		const World &world = subsector.worlds[i];
+		if (!isHexNumber(world.hexText))
+			continue;
+		int number = atoi(world.hexText);
+		*column = std::max(0, number / 100 - 1 - world.column);
+		*row = std::max(0, number % 100 - 1 - world.row);
+		return;
+	}
+}
+
+static void addNumber(Scene *scene, HexPoint anchor, const char *text)
+{
+	int length = strlen(text);
+	Figure &figure = scene->figures[scene->figureCount++];
+	figure = {};
+	figure.kind = textRun;
+	figure.color = foreground;
+	figure.font = figure.measureFont = normalText;
+	figure.align = centredOnX;
+	figure.x = anchor.x;
+	figure.y = anchor.y + hexNumberY;
+	figure.first = scene->textLength;
+	figure.count = length;
+	memcpy(scene->text + scene->textLength, text, length);
+	scene->textLength += length;
+}
+
+void addHexNumbers(const Subsector &subsector, Scene *scene)
+{
+	bool taken[gridColumns][gridRows] = {};
+	for (int i = 0; i < subsector.worldCount; i++) {
+		const World &world = subsector.worlds[i];
+		if (world.column >= 0 && world.column < gridColumns && world.row >= 0 && world.row < gridRows)
+			taken[world.column][world.row] = true;
+	}
+	int column0, row0;
+	numberOrigin(subsector, &column0, &row0);
+	for (int column = 0; column < gridColumns; column++)
+		for (int row = 0; row < gridRows; row++) {
+			if (taken[column][row])
+				continue;
+			char text[16];
+			snprintf(text, sizeof text, "%02d%02d", (column0 + column + 1) % 100, (row0 + row + 1) % 100);
+			addNumber(scene, anchorPoint(column, row), text);
+		}
+}

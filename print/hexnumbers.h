@@ -1,0 +1,13 @@
+// Printed subsector maps number every hex, also those without a world.
+#ifndef HXM_PRINT_HEXNUMBERS_H
+#define HXM_PRINT_HEXNUMBERS_H
+
+#include "scene/scene.h"
+#include "subsector/subsector.h"
+
+// Adds the hex numbers of the hexes that hold no world, where a world's
+// number stands. They count as the worlds' numbers do: a file numbered as
+// part of a sector (hex 1703) numbers its empty hexes the same way.
+void addHexNumbers(const Subsector &subsector, Scene *scene);
+
+#endif

@@ -1,0 +1,108 @@
+#include "print/outputfile.h"
+
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// What the signal handler needs, ready before any signal can come: the
+// temporary file to remove and the message to write.
+static char pendingName[PATH_MAX + 1];
+static char interruptedMessage[2 * PATH_MAX + 64];
+static size_t interruptedLength;
+
+static const int stopSignals[] = { SIGINT, SIGTERM, SIGHUP };
+
+extern "C" void stopWriting(int)
+{
+	if (pendingName[0])
+		unlink(pendingName);
+	ssize_t written = write(STDERR_FILENO, interruptedMessage, interruptedLength);
+	(void)written;   // nothing is left to do about a failed message
+	_exit(1);
+}
+
+static void holdStopSignals(int how)
+{
+	sigset_t set;
+	sigemptyset(&set);
+	for (int signal : stopSignals)
+		sigaddset(&set, signal);
+	sigprocmask(how, &set, nullptr);
+}
+
+static void catchStopSignals(void)
+{
+	struct sigaction action = {};
+	action.sa_handler = stopWriting;
+	sigfillset(&action.sa_mask);
+	for (int signal : stopSignals)
+		sigaction(signal, &action, nullptr);
+}
+
+// The temporary file sits beside the target, so that the rename stays in
+// one file system: "TARGET.XXXXXX".
+OutputFile::OutputFile(const std::string &programName, const std::string &target)
+    : target_(target), temporary_(target + ".XXXXXX")
+{
+	if (temporary_.size() > PATH_MAX) {
+		openError_ = ENAMETOOLONG;
+		return;
+	}
+	snprintf(interruptedMessage, sizeof interruptedMessage, "%s: Cannot write %s: %s\n", programName.c_str(),
+	         target.c_str(), strerror(EINTR));
+	interruptedLength = strlen(interruptedMessage);
+	holdStopSignals(SIG_BLOCK);
+	catchStopSignals();
+	int fd = mkstemp(&temporary_[0]);
+	if (fd >= 0) {
+		memcpy(pendingName, temporary_.c_str(), temporary_.size() + 1);
+		mode_t mask = umask(0);
+		umask(mask);
+		file_ = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
+		if (!file_) {
+			openError_ = errno;
+			close(fd);
+			abandon();
+		}
+	} else
+		openError_ = errno;
+	holdStopSignals(SIG_UNBLOCK);
+}
+
+void OutputFile::abandon()
+{
+	if (!pendingName[0])
+		return;
+	holdStopSignals(SIG_BLOCK);
+	unlink(pendingName);
+	pendingName[0] = '\0';
+	holdStopSignals(SIG_UNBLOCK);
+}
+
+OutputFile::~OutputFile()
+{
+	if (file_)
+		fclose(file_);
+	abandon();
+}
+
+bool OutputFile::commit()
+{
+	FILE *file = file_;
+	file_ = nullptr;
+	bool closed = fclose(file) == 0;
+	holdStopSignals(SIG_BLOCK);
+	if (closed && rename(temporary_.c_str(), target_.c_str()) == 0) {
+		pendingName[0] = '\0';
+		return true;
+	}
+	int error = errno;
+	unlink(pendingName);
+	pendingName[0] = '\0';
+	holdStopSignals(SIG_UNBLOCK);
+	errno = error;
+	return false;
+}

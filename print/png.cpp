@@ -1,0 +1,79 @@
+#include "print/png.h"
+
+#include <cerrno>
+#include <cstring>
+#include <csetjmp>
+
+#include <zlib.h>
+
+PngWriter::~PngWriter()
+{
+	if (png_)
+		png_destroy_write_struct(&png_, &info_);
+}
+
+void PngWriter::writeData(png_structp png, png_bytep data, png_size_t length)
+{
+	PngWriter *writer = static_cast<PngWriter *>(png_get_io_ptr(png));
+	if (fwrite(data, 1, length, writer->out_) != length) {
+		writer->failure_ = strerror(errno);
+		png_error(png, "write failed");
+	}
+}
+
+void PngWriter::flushData(png_structp) {}
+
+void PngWriter::reportError(png_structp png, png_const_charp message)
+{
+	PngWriter *writer = static_cast<PngWriter *>(png_get_error_ptr(png));
+	if (writer->failure_.empty())
+		writer->failure_ = message;
+	png_longjmp(png, 1);
+}
+
+// The calls into libpng sit in these three functions, which hold nothing
+// that a long jump out of libpng could leave behind.
+bool PngWriter::begin(FILE *out, int width, int height, int dpi)
+{
+	out_ = out;
+	row_.resize(3 * size_t(width));
+	png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, reportError, nullptr);
+	info_ = png_ ? png_create_info_struct(png_) : nullptr;
+	if (!info_) {
+		failure_ = strerror(ENOMEM);
+		return false;
+	}
+	if (setjmp(png_jmpbuf(png_)))
+		return false;
+	png_set_write_fn(png_, this, writeData, flushData);
+	png_set_IHDR(png_, info_, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+	             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_uint_32 perMetre = png_uint_32(dpi / 0.0254 + 0.5);
+	png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
+	png_set_compression_level(png_, Z_BEST_SPEED);
+	png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+	png_write_info(png_, info_);
+	return true;
+}
+
+bool PngWriter::writeRow(const uint32_t *pixels)
+{
+	png_bytep row = row_.data();
+	for (size_t x = 0; x < row_.size() / 3; x++) {
+		row[3 * x] = pixels[x] >> 16;
+		row[3 * x + 1] = pixels[x] >> 8;
+		row[3 * x + 2] = pixels[x];
+	}
+	if (setjmp(png_jmpbuf(png_)))
+		return false;
+	png_write_row(png_, row);
+	return true;
+}
+
+bool PngWriter::end()
+{
+	if (setjmp(png_jmpbuf(png_)))
+		return false;
+	png_write_end(png_, info_);
+	return true;
+}

@@ -1,0 +1,228 @@
+#include "print/replay.h"
+
+#include <cmath>
+
+#include "scene/icons.h"
+
+// X puts its coordinates on pixel centres, cairo on pixel corners: lines and
+// arcs move by half a unit, so a one-unit line covers one row of pixels.
+// Filled rectangles stay, as X fills the pixels whose centres they hold.
+static const double toCentre = 0.5;
+
+enum { fullCircle = 360 * 64 };
+
+struct Replay {
+	cairo_t *cr;
+	const Scene &scene;
+	const PrintPalette &palette;
+	const MapFonts &fonts;
+	cairo_pattern_t *checker;
+};
+
+std::string latin1ToUtf8(const char *text, int length)
+{
+	std::string utf8;
+	utf8.reserve(length);
+	for (int i = 0; i < length; i++) {
+		unsigned char c = text[i];
+		if (c < 0x80)
+			utf8 += char(c);
+		else {
+			utf8 += char(0xc0 | c >> 6);
+			utf8 += char(0x80 | (c & 0x3f));
+		}
+	}
+	return utf8;
+}
+
+static void setColour(cairo_t *cr, const Rgb &rgb)
+{
+	cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+}
+
+// The checker of one-unit squares, background where x + y is even, fixed to
+// the map's origin as X fixes a tile to the drawable's.
+static cairo_pattern_t *checkerPattern(const PrintPalette &palette)
+{
+	cairo_surface_t *tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 2);
+	cairo_t *cr = cairo_create(tile);
+	setColour(cr, palette.colours[foreground]);
+	cairo_paint(cr);
+	setColour(cr, palette.colours[background]);
+	cairo_rectangle(cr, 0, 0, 1, 1);
+	cairo_rectangle(cr, 1, 1, 1, 1);
+	cairo_fill(cr);
+	cairo_destroy(cr);
+	cairo_pattern_t *pattern = cairo_pattern_create_for_surface(tile);
+	cairo_surface_destroy(tile);
+	cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+	cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+	return pattern;
+}
+
+static void setSlot(const Replay &replay, int slot)
+{
+	if (replay.palette.checkered[slot])
+		cairo_set_source(replay.cr, replay.checker);
+	else
+		setColour(replay.cr, replay.palette.colours[slot]);
+}
+
+// Width 0 is X's thin line, which also paints its end points.
+static void setPen(cairo_t *cr, const Figure &figure)
+{
+	cairo_set_line_width(cr, figure.lineWidth ? figure.lineWidth : 1);
+	cairo_set_line_cap(cr, !figure.lineWidth ? CAIRO_LINE_CAP_SQUARE
+	                       : figure.cap == roundCap ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+}
+
+static void addRectangles(const Replay &replay, const Figure &figure, double offset)
+{
+	for (int i = figure.first; i < figure.first + figure.count; i++) {
+		const SceneRectangle &r = replay.scene.rectangles[i];
+		cairo_rectangle(replay.cr, r.x + offset, r.y + offset, r.width, r.height);
+	}
+}
+
+static void addSegments(const Replay &replay, const Figure &figure)
+{
+	for (int i = figure.first; i < figure.first + figure.count; i++) {
+		const BorderSegment &s = replay.scene.segments[i];
+		cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
+		cairo_line_to(replay.cr, s.x2 + toCentre, s.y2 + toCentre);
+	}
+}
+
+// An X arc: counter-clockwise from three o'clock in 64ths of a degree, on
+// the ellipse inscribed in its box; a filled part arc is a pie slice.
+static void addArc(cairo_t *cr, const SceneArc &arc, bool filled)
+{
+	if (!arc.width || !arc.height)
+		return;
+	cairo_matrix_t saved;
+	cairo_get_matrix(cr, &saved);
+	cairo_translate(cr, arc.x + arc.width / 2.0 + toCentre, arc.y + arc.height / 2.0 + toCentre);
+	cairo_scale(cr, arc.width / 2.0, arc.height / 2.0);
+	cairo_new_sub_path(cr);
+	if (std::abs(arc.angle2) >= fullCircle)
+		cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+	else {
+		double from = -arc.angle1 * M_PI / (180 * 64), to = -(arc.angle1 + arc.angle2) * M_PI / (180 * 64);
+		if (filled)
+			cairo_move_to(cr, 0, 0);
+		if (arc.angle2 > 0)
+			cairo_arc_negative(cr, 0, 0, 1, from, to);
+		else
+			cairo_arc(cr, 0, 0, 1, from, to);
+		if (filled)
+			cairo_close_path(cr);
+	}
+	cairo_set_matrix(cr, &saved);
+}
+
+static void addArcs(const Replay &replay, const Figure &figure, bool filled)
+{
+	for (int i = figure.first; i < figure.first + figure.count; i++)
+		addArc(replay.cr, replay.scene.arcs[i], filled);
+}
+
+// Like an X pixmap copied in: the 0-bits paint the background, the 1-bits'
+// runs are one path, so that no seam shows between them at any scale.
+static void drawIcon(const Replay &replay, const Figure &figure)
+{
+	cairo_t *cr = replay.cr;
+	const IconBitmap &bitmap = iconBitmaps[figure.icon];
+	setColour(cr, replay.palette.colours[background]);
+	cairo_rectangle(cr, figure.x, figure.y, bitmap.size, bitmap.size);
+	cairo_fill(cr);
+	for (int y = 0; y < bitmap.size; y++)
+		for (int x = 0; x < bitmap.size; x++) {
+			if (!bitmapBit(bitmap.bits, x, y))
+				continue;
+			int start = x;
+			while (x + 1 < bitmap.size && bitmapBit(bitmap.bits, x + 1, y))
+				x++;
+			cairo_rectangle(cr, figure.x + start, figure.y + y, x + 1 - start, 1);
+		}
+	setSlot(replay, figure.color);
+	cairo_fill(cr);
+}
+
+static int textStart(const Replay &replay, const Figure &figure, const std::string &text)
+{
+	if (figure.align == fromX)
+		return figure.x;
+	int width = replay.fonts.width(figure.measureFont, text);
+	return figure.align == centredOnX ? figure.x - width / 2 : (2 * figure.x - width) / 2;
+}
+
+// Image text: the boxes of its character cells in the background first.
+static void drawText(const Replay &replay, const Figure &figure)
+{
+	cairo_t *cr = replay.cr;
+	std::string text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
+	int x = textStart(replay, figure, text);
+	const FontCell &cell = replay.fonts.cell(figure.font);
+	setColour(cr, replay.palette.colours[background]);
+	cairo_rectangle(cr, x, figure.y - cell.ascent, replay.fonts.width(figure.font, text),
+	                cell.ascent + cell.descent);
+	cairo_fill(cr);
+	cairo_set_font_face(cr, replay.fonts.face(figure.font));
+	cairo_set_font_size(cr, replay.fonts.size(figure.font));
+	setSlot(replay, figure.color);
+	cairo_move_to(cr, x, figure.y);
+	cairo_show_text(cr, text.c_str());
+}
+
+static void drawFigure(const Replay &replay, const Figure &figure)
+{
+	cairo_t *cr = replay.cr;
+	setSlot(replay, figure.color);
+	setPen(cr, figure);
+	switch (figure.kind) {
+	case filledRectangles:
+		addRectangles(replay, figure, 0);
+		cairo_fill(cr);
+		break;
+	case rectangleOutlines:
+		addRectangles(replay, figure, toCentre);
+		cairo_stroke(cr);
+		break;
+	case lineSegments:
+		addSegments(replay, figure);
+		cairo_stroke(cr);
+		break;
+	case filledDiscs:
+		addArcs(replay, figure, true);
+		cairo_fill(cr);
+		break;
+	case discOutlines:
+		addArcs(replay, figure, false);
+		cairo_stroke(cr);
+		break;
+	case iconFigure:
+		drawIcon(replay, figure);
+		break;
+	case textRun:
+		drawText(replay, figure);
+		break;
+	}
+}
+
+void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts)
+{
+	cairo_save(cr);
+	cairo_rectangle(cr, 0, 0, scene.width, scene.height);
+	cairo_clip(cr);
+	setColour(cr, palette.colours[background]);
+	cairo_paint(cr);
+	cairo_font_options_t *options = mapFontOptions();
+	cairo_set_font_options(cr, options);
+	cairo_font_options_destroy(options);
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette) };
+	for (int i = 0; i < scene.figureCount; i++)
+		drawFigure(replay, scene.figures[i]);
+	cairo_pattern_destroy(replay.checker);
+	cairo_restore(cr);
+}

@@ -1,0 +1,22 @@
+// Draws a scene with cairo, figure by figure in the scene's order, in map
+// units: at a scale of 1 each unit is one pixel, and the figures land on the
+// pixels hxm's X drawing gives them.
+#ifndef HXM_PRINT_REPLAY_H
+#define HXM_PRINT_REPLAY_H
+
+#include <string>
+
+#include <cairo.h>
+
+#include "print/colours.h"
+#include "print/fonts.h"
+#include "scene/scene.h"
+
+// The whole scene over a ground of the background colour, clipped to the
+// scene's canvas. cairo's state tells whether it went well.
+void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts);
+
+// Latin-1, the encoding of the data file and of hxm's fonts, as UTF-8.
+std::string latin1ToUtf8(const char *text, int length);
+
+#endif

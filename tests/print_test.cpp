@@ -1,0 +1,438 @@
+// hxm-print: its map agrees with hxm's X dump, figure for figure; the PDF,
+// SVG and PNG it writes; its command line and messages; and the temporary
+// file that neither a failure nor a stop signal leaves behind.
+#include <algorithm>
+#include <cairo.h>
+#include <cmath>
+#include <csignal>
+#include <fcntl.h>
+#include <memory>
+#include <png.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "print/colours.h"
+#include "print/commandline.h"
+#include "print/fonts.h"
+#include "print/output.h"
+#include "print/png.h"
+#include "print/replay.h"
+#include "scene/scene.h"
+#include "subsector/subsector.h"
+#include "support.h"
+
+namespace {
+
+// ---- running the program
+
+struct PrintRun {
+	int status;   // -1 when it did not exit
+	std::string errors;
+};
+
+pid_t startPrint(const std::vector<std::string> &args, const std::string &dir, const std::string &errorsPath,
+                 const std::string &inputPath)
+{
+	pid_t pid = fork();
+	if (pid == 0) {
+		int in = open(inputPath.c_str(), O_RDONLY);
+		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+		if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(err, 2) < 0 || chdir(dir.c_str()) != 0)
+			_exit(126);
+		std::vector<char *> argv = { const_cast<char *>("hxm-print") };
+		for (const std::string &arg : args)
+			argv.push_back(const_cast<char *>(arg.c_str()));
+		argv.push_back(nullptr);
+		execv(HXM_PRINT_BINARY, argv.data());
+		_exit(127);
+	}
+	return pid;
+}
+
+// Runs hxm-print in `dir`, with `input` on its standard input; its own
+// files stay out of `dir`, so that the tests see all that it leaves there.
+PrintRun runPrint(const std::vector<std::string> &args, const std::string &dir, const std::string &input = "")
+{
+	TempDir scratch;
+	writeFile(scratch.path + "/stdin", input);
+	pid_t pid = startPrint(args, dir, scratch.path + "/stderr", scratch.path + "/stdin");
+	int status = waitForExit(pid, 60000);
+	if (status == -1) {
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+	}
+	return { status, readFile(scratch.path + "/stderr") };
+}
+
+std::string examplePath(const std::string &name)
+{
+	return name == "verdant-reach.dat" ? std::string(FIXTURES) + "/../../examples/" + name : fixture(name);
+}
+
+// ---- pictures
+
+struct Image {
+	int width = 0, height = 0;
+	std::vector<uint32_t> rgb;   // 0xRRGGBB, row by row
+	uint32_t at(int x, int y) const { return rgb[size_t(y) * width + x]; }
+};
+
+Image decodePng(const std::string &path)
+{
+	png_image png = {};
+	png.version = PNG_IMAGE_VERSION;
+	Image image;
+	if (!png_image_begin_read_from_file(&png, path.c_str()))
+		return image;
+	png.format = PNG_FORMAT_RGB;
+	std::vector<png_byte> bytes(PNG_IMAGE_SIZE(png));
+	if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr))
+		return image;
+	image.width = png.width;
+	image.height = png.height;
+	for (size_t i = 0; i < bytes.size(); i += 3)
+		image.rgb.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+	return image;
+}
+
+Image fromXwd(const Xwd &xwd)
+{
+	Image image;
+	image.width = xwd.header[pixmapWidth];
+	image.height = xwd.header[pixmapHeight];
+	for (int y = 0; y < image.height; y++)
+		for (int x = 0; x < image.width; x++)
+			image.rgb.push_back(rgbAt(xwd, x, y));
+	return image;
+}
+
+Image fromSurface(cairo_surface_t *surface)
+{
+	cairo_surface_flush(surface);
+	Image image;
+	image.width = cairo_image_surface_get_width(surface);
+	image.height = cairo_image_surface_get_height(surface);
+	const unsigned char *data = cairo_image_surface_get_data(surface);
+	int stride = cairo_image_surface_get_stride(surface);
+	for (int y = 0; y < image.height; y++)
+		for (int x = 0; x < image.width; x++)
+			image.rgb.push_back(reinterpret_cast<const uint32_t *>(data + y * stride)[x] & 0xffffff);
+	return image;
+}
+
+Image xDump(const std::string &file, const std::vector<std::string> &options)
+{
+	Xwd xwd;
+	EXPECT_TRUE(renderDump(readFile(examplePath(file)), options, &xwd));
+	return fromXwd(xwd);
+}
+
+// ---- ink: pixels of each colour but the background, compared within a distance
+
+enum { inkReach = 2, faultWindow = 12, agreeing = 8 };
+
+// The map's colours, the background first, each once; a colour this near
+// the background hardly shows, and is left out.
+enum { faintest = 64 };
+
+std::vector<uint32_t> inkColours(const PrintPalette &palette)
+{
+	std::vector<uint32_t> colours;
+	const Rgb &ground = palette.colours[background];
+	for (const Rgb &c : palette.colours) {
+		uint32_t rgb = c.red << 16 | c.green << 8 | c.blue;
+		double distance = std::hypot(c.red - ground.red, c.green - ground.green, c.blue - ground.blue);
+		if ((colours.empty() || distance >= faintest) &&
+		    std::find(colours.begin(), colours.end(), rgb) == colours.end())
+			colours.push_back(rgb);
+	}
+	return colours;
+}
+
+// How each pixel shows the map's colours, the background being colours[0]:
+// `colour` is the one it shows best, if that covers at least half of the
+// background (else 0: no ink), and `shows` has bit c set for each colour c
+// that covers at least a quarter of it. The edges of smoothed figures are
+// such mixtures of a colour and the background.
+struct Shown {
+	std::vector<uint8_t> colour, shows;
+};
+
+enum { mixtureTolerance = 24 };
+
+Shown shownIn(const Image &image, const std::vector<uint32_t> &colours)
+{
+	Shown shown = { std::vector<uint8_t>(image.rgb.size()), std::vector<uint8_t>(image.rgb.size()) };
+	auto channel = [](uint32_t rgb, int c) { return double(rgb >> (16 - 8 * c) & 0xff); };
+	for (size_t i = 0; i < image.rgb.size(); i++) {
+		double bestResidual = mixtureTolerance;
+		for (size_t c = 1; c < colours.size(); c++) {
+			double along = 0, length = 0;
+			for (int k = 0; k < 3; k++) {
+				double towards = channel(colours[c], k) - channel(colours[0], k);
+				along += (channel(image.rgb[i], k) - channel(colours[0], k)) * towards;
+				length += towards * towards;
+			}
+			double coverage = std::clamp(along / length, 0.0, 1.0), residual = 0;
+			for (int k = 0; k < 3; k++) {
+				double mixed = channel(colours[0], k) + coverage * (channel(colours[c], k) - channel(colours[0], k));
+				residual += (channel(image.rgb[i], k) - mixed) * (channel(image.rgb[i], k) - mixed);
+			}
+			residual = std::sqrt(residual);
+			if (residual > mixtureTolerance || coverage < 0.25)
+				continue;
+			shown.shows[i] |= 1 << c;
+			if (residual <= bestResidual) {
+				bestResidual = residual;
+				shown.colour[i] = coverage >= 0.5 ? c : 0;
+			}
+		}
+	}
+	return shown;
+}
+
+// Each pixel that has colour bit `bit` within `inkReach` pixels in x and y.
+std::vector<uint8_t> spread(const std::vector<uint8_t> &shows, int bit, int width, int height)
+{
+	std::vector<uint8_t> across(shows.size()), both(shows.size());
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			for (int d = -inkReach; d <= inkReach && !across[y * width + x]; d++)
+				across[y * width + x] = x + d >= 0 && x + d < width && shows[y * width + x + d] >> bit & 1;
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			for (int d = -inkReach; d <= inkReach && !both[y * width + x]; d++)
+				both[y * width + x] = y + d >= 0 && y + d < height && across[(y + d) * width + x];
+	return both;
+}
+
+// Each pixel of ink in `a` or `b` without its colour in the other within
+// two pixels.
+std::vector<uint8_t> unmatchedInk(const Image &a, const Image &b, const std::vector<uint32_t> &colours)
+{
+	Shown inA = shownIn(a, colours), inB = shownIn(b, colours);
+	std::vector<uint8_t> unmatched(a.rgb.size());
+	for (size_t c = 1; c < colours.size(); c++) {
+		std::vector<uint8_t> nearA = spread(inA.shows, c, a.width, a.height);
+		std::vector<uint8_t> nearB = spread(inB.shows, c, a.width, a.height);
+		for (size_t i = 0; i < unmatched.size(); i++)
+			unmatched[i] += (inA.colour[i] == c && !nearB[i]) + (inB.colour[i] == c && !nearA[i]);
+	}
+	return unmatched;
+}
+
+// How far two pictures of the map disagree: the largest number of
+// unmatched ink pixels in any window of faultWindow x faultWindow pixels.
+// A figure that is missing or out of place leaves such pixels together;
+// two fonts' shapes of the same letters leave a few scattered ones.
+struct Disagreement {
+	int worst, x, y;
+};
+
+Disagreement disagreement(const Image &a, const Image &b, const std::vector<uint32_t> &colours)
+{
+	int width = a.width, height = a.height;
+	std::vector<uint8_t> unmatched = unmatchedInk(a, b, colours);
+	// The sums of the unmatched pixels above and left of each point.
+	std::vector<int> sums(size_t(width + 1) * (height + 1));
+	auto sum = [&](int x, int y) -> int & { return sums[size_t(y) * (width + 1) + x]; };
+	for (int y = 0; y < height; y++)
+		for (int x = 0; x < width; x++)
+			sum(x + 1, y + 1) = unmatched[size_t(y) * width + x] + sum(x + 1, y) + sum(x, y + 1) - sum(x, y);
+	Disagreement found = { 0, 0, 0 };
+	for (int y = 0; y + faultWindow <= height; y++)
+		for (int x = 0; x + faultWindow <= width; x++) {
+			int n = sum(x + faultWindow, y + faultWindow) - sum(x, y + faultWindow) - sum(x + faultWindow, y) +
+			        sum(x, y);
+			if (n > found.worst)
+				found = { n, x, y };
+		}
+	return found;
+}
+
+testing::AssertionResult agree(const Image &a, const Image &b, const std::vector<uint32_t> &colours)
+{
+	if (a.width != b.width || a.height != b.height)
+		return testing::AssertionFailure() << a.width << "x" << a.height << " against " << b.width << "x"
+		                                   << b.height;
+	Disagreement d = disagreement(a, b, colours);
+	if (d.worst <= agreeing)
+		return testing::AssertionSuccess() << d.worst << " unmatched at most, at (" << d.x << ", " << d.y << ")";
+	return testing::AssertionFailure() << d.worst << " unmatched ink pixels in the window at (" << d.x << ", "
+	                                   << d.y << ")";
+}
+
+// ---- the two back ends agree
+
+struct Case {
+	const char *file;
+	std::vector<std::string> options;
+};
+
+// The cases of the X dumps' own sameness test.
+const Case sameCases[] = {
+	{ "two-worlds.dat", {} },
+	{ "full.dat", {} },
+	{ "full.dat", { "-bw" } },
+	{ "full.dat", { "-rc", "black", "-bc", "nosuchcolour", "-bg", "navy", "-fg", "yellow" } },
+	{ "verdant-reach.dat", {} },
+};
+
+// The palette that the options give, as hxm-print reads them.
+PrintPalette paletteOf(const std::vector<std::string> &options)
+{
+	std::vector<std::string> words = { "hxm-print" };
+	words.insert(words.end(), options.begin(), options.end());
+	words.push_back("map.dat");
+	std::vector<char *> argv;
+	for (std::string &word : words)
+		argv.push_back(&word[0]);
+	PrintOptions parsed;
+	EXPECT_TRUE(parsePrintCommandLine(argv.size(), argv.data(), &parsed));
+	return resolvePalette(parsed.colours, parsed.blackAndWhite, "test");
+}
+
+TEST(PrintAgainstX, EachSamenessCaseHasTheInkOfItsXDump)
+{
+	for (const Case &c : sameCases) {
+		TempDir dir;
+		std::vector<std::string> args = c.options;
+		args.insert(args.end(), { "-o", "map.png", examplePath(c.file) });
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		Image printed = decodePng(dir.path + "/map.png");
+		EXPECT_TRUE(agree(printed, xDump(c.file, c.options), inkColours(paletteOf(c.options))))
+		    << c.file << " " << c.options.size();
+	}
+}
+
+// The scene of a data file drawn in this process, with the program's fonts
+// and default colours, so that a test can spoil one figure first.
+struct InProcess {
+	Subsector subsector = {};
+	Scene scene;
+	PrintPalette palette;
+	MapFonts fonts;
+};
+
+void loadInProcess(InProcess *p, const std::string &file, const DisplayToggles &toggles = allLabelsShown)
+{
+	FILE *input = fopen(examplePath(file).c_str(), "r");
+	ASSERT_TRUE(input);
+	EXPECT_TRUE(readSubsector(input, "test", file.c_str(), &p->subsector));
+	fclose(input);
+	buildMapScene(p->subsector, toggles, nullptr, 0, &p->scene);
+	ColourChoices none;
+	p->palette = resolvePalette(none, false, "test");
+	std::string error;
+	ASSERT_TRUE(p->fonts.load(&error)) << error;
+}
+
+Image drawInProcess(const InProcess &p, int dpi = screenDpi)
+{
+	cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsAt(mapWidth, dpi),
+	                                                      pixelsAt(mapHeight, dpi));
+	cairo_t *cr = cairo_create(surface);
+	cairo_scale(cr, dpi / double(screenDpi), dpi / double(screenDpi));
+	drawScene(cr, p.scene, p.palette, p.fonts);
+	EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+	cairo_destroy(cr);
+	Image image = fromSurface(surface);
+	cairo_surface_destroy(surface);
+	return image;
+}
+
+// The nth figure of a kind in `color`.
+Figure *nthFigure(Scene *scene, FigureKind kind, int color, int n)
+{
+	for (int i = 0; i < scene->figureCount; i++) {
+		Figure &figure = scene->figures[i];
+		if (figure.kind == kind && figure.color == color && n-- == 0)
+			return &figure;
+	}
+	return nullptr;
+}
+
+enum { shift = 4, farAway = -1000 };
+
+struct Fault {
+	const char *what;
+	FigureKind kind;
+	int color;
+	int n;      // which figure of that kind and colour
+	int item;   // which of its segments or discs, or -1 for the figure itself
+	int dx;     // shifted by dx, or moved off the map when 0
+};
+
+const Fault faults[] = {
+	{ "a route missing",              lineSegments,     xboat,      0, 3,  0 },
+	{ "a route shifted",              lineSegments,     xboat,      0, 3,  shift },
+	{ "a border side missing",        lineSegments,     border,     0, 1,  0 },
+	{ "a border side shifted",        lineSegments,     border,     0, 1,  shift },
+	{ "a red zone missing",           filledDiscs,      redZone,    0, 0,  0 },
+	{ "a red zone shifted",           filledDiscs,      redZone,    0, 0,  shift },
+	{ "an amber zone missing",        discOutlines,     amberZone,  0, 0,  0 },
+	{ "an amber zone shifted",        discOutlines,     amberZone,  0, 0,  shift },
+	{ "a glyph missing",              filledDiscs,      foreground, 2, 0,  0 },
+	{ "a gas giant missing",          filledDiscs,      icon,       0, 0,  0 },
+	{ "an icon missing",              iconFigure,       icon,       0, -1, 0 },
+	{ "an icon shifted",              iconFigure,       icon,       0, -1, shift },
+	{ "a name missing",               textRun,          foreground, 5, -1, 0 },
+	{ "a name shifted",               textRun,          foreground, 5, -1, shift },
+	{ "the grid shifted",             lineSegments,     hex,        0, -1, shift },
+};
+
+// Moves a segment by `distance` at a right angle to itself.
+void moveAcross(BorderSegment *s, int distance)
+{
+	double dx = s->x2 - s->x1, dy = s->y2 - s->y1, length = std::hypot(dx, dy);
+	int16_t across = int16_t(std::lround(length ? -dy / length * distance : distance));
+	int16_t down = int16_t(std::lround(length ? dx / length * distance : 0));
+	*s = { int16_t(s->x1 + across), int16_t(s->y1 + down), int16_t(s->x2 + across), int16_t(s->y2 + down) };
+}
+
+void spoil(Scene *scene, const Fault &fault)
+{
+	Figure *figure = nthFigure(scene, fault.kind, fault.color, fault.n);
+	ASSERT_TRUE(figure) << fault.what;
+	int first = fault.item < 0 ? figure->first : figure->first + fault.item;
+	int count = fault.item < 0 ? figure->count : 1;
+	int dx = fault.dx ? fault.dx : farAway;
+	if (fault.kind == iconFigure || fault.kind == textRun)
+		figure->x += dx;
+	else if (fault.kind == lineSegments)
+		for (int i = first; i < first + count; i++)
+			moveAcross(&scene->segments[i], dx);
+	else
+		for (int i = first; i < first + count; i++)
+			scene->arcs[i].x += dx;
+}
+
+// The comparison passes the map as drawn, and fails it with any one figure
+// missing or four units out of place, and with any one label set missing.
+TEST(PrintAgainstX, TheComparisonFailsAMissingOrShiftedFigureOfEachKind)
+{
+	Image dump = xDump("verdant-reach.dat", {});
+	auto p = std::make_unique<InProcess>();
+	loadInProcess(p.get(), "verdant-reach.dat");
+	std::vector<uint32_t> colours = inkColours(p->palette);
+	EXPECT_TRUE(agree(drawInProcess(*p), dump, colours));
+	auto intact = std::make_unique<Scene>(p->scene);
+	for (const Fault &fault : faults) {
+		p->scene = *intact;
+		spoil(&p->scene, fault);
+		EXPECT_FALSE(agree(drawInProcess(*p), dump, colours)) << fault.what;
+	}
+	const DisplayToggles labelSets[] = { { 0, 1, 1 }, { 1, 0, 1 }, { 1, 1, 0 } };
+	for (const DisplayToggles &toggles : labelSets) {
+		auto without = std::make_unique<InProcess>();
+		loadInProcess(without.get(), "verdant-reach.dat", toggles);
+		EXPECT_FALSE(agree(drawInProcess(*without), dump, colours))
+		    << toggles.showAllegiance << toggles.showTradeCodes << toggles.showUwp;
+	}
+}
+
+} // namespace
