@@ -173,7 +173,9 @@ TEST_F(Panel, ClearBorderRemovesOnlyTheLatestMarking)
 	press(clearBorderButton);
 	Xwd first = dump();
 	EXPECT_EQ(rgbAt(first, 250, 126), slateGrey);
-	EXPECT_NE(rgbAt(first, 430, 526), slateGrey);
+	// Only the first segment, from (220, 126) to (280, 126), is left of the markings.
+	auto differs = [&](int x, int y) { return rgbAt(before, x, y) != rgbAt(first, x, y); };
+	EXPECT_EQ(changedOutside(differs, 1080, 217, 123, 283, 129), 0);
 	press(clearBorderButton);
 	EXPECT_TRUE(sameImage(first, dump()));
 	EXPECT_FALSE(highlighted(clearBorderButton));
