@@ -1,6 +1,7 @@
 // Border marking: a modal loop of its own that chains snapped segments on the
 // map window until pointer button 3, the window manager's close or a stop
-// signal. Every other event is dropped.
+// signal. Every other event is dropped; an exposure of the map is noted, so
+// the map is drawn once when marking ends.
 #include "interaction/marking.h"
 
 #include "display/resources.h"
@@ -49,16 +50,19 @@ static void movePointer(MarkingState *state, const XMotionEvent &motion)
 	XFlush(display);
 }
 
-int markBorders(void)
+int markBorders(int *mapExposed)
 {
 	marking.clearMark = marking.markedBorderCount;
 	MarkingState state = { 0, 0, 1, {}, {} };
 	int closed = 0;
+	*mapExposed = 0;
 	while (!state.finished && !closed && nextEvent()) {
 		if (currentEvent.type == ButtonPress && currentEvent.xbutton.window == mapWindow)
 			pressPoint(&state, currentEvent.xbutton);
 		else if (currentEvent.type == MotionNotify)
 			movePointer(&state, currentEvent.xmotion);
+		else if (currentEvent.type == Expose)
+			*mapExposed |= currentEvent.xexpose.window == mapWindow;
 		else
 			closed = isCloseRequest(&currentEvent);
 	}

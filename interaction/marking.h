@@ -16,7 +16,8 @@ struct Marking {
 extern Marking marking;
 
 // Returns 0 when the program is to end: the window manager's close or a stop
-// signal came during marking.
-int markBorders(void);
+// signal came during marking. Sets *mapExposed when an exposure of the map
+// window was dropped meanwhile, which leaves a part of it blank.
+int markBorders(int *mapExposed);
 
 #endif

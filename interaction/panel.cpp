@@ -103,6 +103,17 @@ static void renderMapWindow(void)
 	drawMapWindow();
 }
 
+// An exposure during marking left a part of the map blank: one drawing of
+// the map mends all of it.
+static int markAndRedraw(void)
+{
+	int exposed;
+	int goOn = markBorders(&exposed);
+	if (goOn && exposed)
+		drawMapWindow();
+	return goOn;
+}
+
 static void clearBorders(void)
 {
 	marking.markedBorderCount = marking.clearMark;
@@ -123,7 +134,7 @@ static int runAction(int index)
 	int goOn = 1;
 	setHighlight(index, 1);
 	if (index == markBorderButton)
-		goOn = markBorders();
+		goOn = markAndRedraw();
 	else if (index == clearBorderButton)
 		clearBorders();
 	else

@@ -246,6 +246,27 @@ TEST_F(Panel, ButtonExposureRedrawsAllSeven)
 		EXPECT_EQ(shown[i], again[i]) << i;
 }
 
+// Exposures during marking are dropped, but when marking ends the map is
+// drawn once, so the part uncovered meanwhile does not stay blank: the
+// window then shows what the dump shows, the new segment included.
+TEST_F(Panel, MapUncoveredWhileMarkingIsDrawnWhenMarkingEnds)
+{
+	press(markBorderButton);
+	pressMap(223, 129, 1);
+	movePointer(s.display, rootX(283), rootY(131));
+	coverAndUncover(s.display, 400, 400);
+	pressMap(283, 131, 3);
+	Xwd marked = dump();
+	EXPECT_EQ(rgbAt(marked, 250, 126), slateGrey);
+	// On this 24-bit screen a pixel is its 0xRRGGBB.
+	std::vector<unsigned long> shown = windowPixels(s.display, map, 770, 1080);
+	int wrong = 0;
+	for (int y = 0; y < 1080; y++)
+		for (int x = 0; x < 770; x++)
+			wrong += shown[y * 770 + x] != rgbAt(marked, x, y);
+	EXPECT_EQ(wrong, 0);
+}
+
 TEST_F(Panel, PrintMapFailureIsReportedAndTheProgramGoesOn)
 {
 	// A directory in the way of "hxm.xwd": the dump cannot be put in place.
