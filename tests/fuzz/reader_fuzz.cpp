@@ -1,12 +1,14 @@
 // Arbitrary bytes as the data file: every count stays within its table,
 // every text is terminated inside its field, every world and border lies
-// on the grid, and no two worlds share a hex.
+// on the grid, and no two worlds share a hex; the map's scene of what was
+// read keeps every figure inside its pool.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 
 #include "geometry/hexgeometry.h"
 #include "require.h"
+#include "scene/scene.h"
 #include "state/mapstate.h"
 #include "subsector/subsector.h"
 
@@ -48,6 +50,33 @@ static void checkRoute(const Route &r)
 	REQUIRE(withinIndex(r.toColumn, 16) && withinIndex(r.toRow, 20));
 }
 
+static Scene scene;
+
+static int poolSize(const Figure &figure)
+{
+	switch (figure.kind) {
+	case filledRectangles:
+	case rectangleOutlines: return scene.rectangleCount;
+	case lineSegments: return scene.segmentCount;
+	case filledDiscs:
+	case discOutlines: return scene.arcCount;
+	case textRun: return scene.textLength;
+	default: return 0;
+	}
+}
+
+// The file's borders stand in for marked ones too: the most either can be.
+static void checkScene(void)
+{
+	buildMapScene(subsector, allLabelsShown, subsector.fileBorders, subsector.fileBorderCount, &scene);
+	for (int i = 0; i < scene.figureCount; i++) {
+		const Figure &figure = scene.figures[i];
+		REQUIRE(figure.kind <= textRun && figure.first >= 0 && figure.count >= 0);
+		REQUIRE(figure.first + figure.count <= poolSize(figure));
+		REQUIRE(figure.kind != iconFigure || figure.icon < iconCount);
+	}
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
 	FILE *input = fmemopen((void *)data, size, "r");
@@ -71,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		checkRoute(subsector.routes[i]);
 	for (int i = 0; i < subsector.fileBorderCount; i++)
 		REQUIRE(onGrid(subsector.fileBorders[i]));
+	checkScene();
 	return 0;
 }
