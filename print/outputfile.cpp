@@ -56,6 +56,8 @@ OutputFile::OutputFile(const std::string &programName, const std::string &target
 	interruptedLength = strlen(interruptedMessage);
 	holdStopSignals(SIG_BLOCK);
 	catchStopSignals();
+	// A write beyond the file size limit fails as a write, with its reason.
+	signal(SIGXFSZ, SIG_IGN);
 	int fd = mkstemp(&temporary_[0]);
 	if (fd >= 0) {
 		memcpy(pendingName, temporary_.c_str(), temporary_.size() + 1);

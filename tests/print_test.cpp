@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 #include <fcntl.h>
 #include <memory>
 #include <png.h>
@@ -432,6 +434,320 @@ TEST(PrintAgainstX, TheComparisonFailsAMissingOrShiftedFigureOfEachKind)
 		loadInProcess(without.get(), "verdant-reach.dat", toggles);
 		EXPECT_FALSE(agree(drawInProcess(*without), dump, colours))
 		    << toggles.showAllegiance << toggles.showTradeCodes << toggles.showUwp;
+	}
+}
+
+// ---- the outputs
+
+// What a command prints on its standard output, and its exit status.
+std::string commandOutput(const std::string &command, int *status = nullptr)
+{
+	std::string out;
+	FILE *pipe = popen((command + " 2>&1").c_str(), "r");
+	char buffer[4096];
+	size_t n;
+	while (pipe && (n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+		out.append(buffer, n);
+	int code = pipe ? pclose(pipe) : -1;
+	if (status)
+		*status = WIFEXITED(code) ? WEXITSTATUS(code) : -1;
+	return out;
+}
+
+// A field of pdfinfo's output, without the blanks before it.
+std::string infoField(const std::string &info, const std::string &name)
+{
+	size_t at = info.find(name + ":");
+	if (at == std::string::npos)
+		return "";
+	size_t start = info.find_first_not_of(' ', at + name.size() + 1);
+	return info.substr(start, info.find('\n', start) - start);
+}
+
+std::vector<std::string> worldNames(const std::string &file)
+{
+	Subsector subsector = {};
+	FILE *input = fopen(examplePath(file).c_str(), "r");
+	EXPECT_TRUE(input && readSubsector(input, "test", file.c_str(), &subsector));
+	if (input)
+		fclose(input);
+	std::vector<std::string> names;
+	for (int i = 0; i < subsector.worldCount; i++)
+		if (subsector.worlds[i].name[0])
+			names.push_back(subsector.worlds[i].name);
+	return names;
+}
+
+// One page of the size asked for, every world's name in its text, its
+// fonts embedded.
+TEST(PrintOutputs, PdfHasOnePageTheNamesAsTextAndItsFontsEmbedded)
+{
+	struct PageCase {
+		std::vector<std::string> options;
+		const char *size;   // as pdfinfo gives it, in points
+	};
+	const PageCase pages[] = {
+		{ {}, "595.276 x 841.89 pts (A4)" },
+		{ { "-P", "letter" }, "612 x 792 pts (letter)" },
+		{ { "-Pfit" }, "577.5 x 810 pts" },
+	};
+	for (const PageCase &page : pages) {
+		TempDir dir;
+		std::vector<std::string> args = page.options;
+		args.push_back(examplePath("full.dat"));
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		std::string pdf = dir.path + "/full.pdf";
+		std::string info = commandOutput("pdfinfo " + pdf);
+		EXPECT_EQ(infoField(info, "Pages"), "1");
+		EXPECT_EQ(infoField(info, "Page size"), page.size);
+		std::string text = commandOutput("pdftotext " + pdf + " -");
+		for (const std::string &name : worldNames("full.dat"))
+			EXPECT_NE(text.find(name), std::string::npos) << name;
+		std::string fonts = commandOutput("pdffonts " + pdf);
+		EXPECT_NE(fonts.find("DejaVuSansMono "), std::string::npos) << fonts;
+		EXPECT_NE(fonts.find("DejaVuSansMono-Bold "), std::string::npos) << fonts;
+		EXPECT_EQ(fonts.find(" no  "), std::string::npos) << "a font not embedded:\n" << fonts;
+	}
+}
+
+// Latin-1 names come out as the characters they are, in every font, and
+// -N numbers the empty hexes as the worlds are numbered.
+TEST(PrintOutputs, LatinOneNamesAndTheNumbersOfEmptyHexes)
+{
+	TempDir dir;
+	writeFile(dir.path + "/ferre.dat", "@Caf\xe9 Space\n"
+	                                   "Ferr\xe9         1703 A867A98-C  A Hi                   1 Im\n"
+	                                   "\xc5sgard        1804 B544755-7    Ag                   0 Im\n");
+	PrintRun run = runPrint({ "-N", "-o", "map.pdf", "ferre.dat" }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	std::string text = commandOutput("pdftotext " + dir.path + "/map.pdf -");
+	for (const char *shown : { "Caf\u00e9 Space", "Ferr\u00e9", "\u00c5sgard", "1701", "1801", "2410", "1703" })
+		EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+	EXPECT_EQ(text.find("0101"), std::string::npos);
+	EXPECT_EQ(infoField(commandOutput("pdfinfo " + dir.path + "/map.pdf"), "Title"), "Caf\u00e9 Space");
+}
+
+TEST(PrintOutputs, SvgIsWellFormedWithTheMapsSizeInItsViewBox)
+{
+	TempDir dir;
+	PrintRun run = runPrint({ "-o", "map.svg", examplePath("verdant-reach.dat") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	int status;
+	std::string out = commandOutput("xmllint --noout " + dir.path + "/map.svg", &status);
+	EXPECT_EQ(status, 0) << out;
+	std::string svg = readFile(dir.path + "/map.svg");
+	EXPECT_NE(svg.find("viewBox=\"0 0 770 1080\""), std::string::npos) << svg.substr(0, 300);
+	EXPECT_NE(svg.find("width=\"770px\" height=\"1080px\""), std::string::npos) << svg.substr(0, 300);
+}
+
+// The map's own size at each resolution; a band boundary, far above 96
+// dpi, leaves no seam.
+TEST(PrintOutputs, PngSizeFollowsTheResolution)
+{
+	struct Size {
+		const char *dpi;
+		int width, height;
+	};
+	const Size sizes[] = { { "96", 770, 1080 }, { "10", 80, 113 }, { "300", 2406, 3375 }, { "-P", 770, 1080 } };
+	for (const Size &size : sizes) {
+		TempDir dir;
+		std::vector<std::string> args = { "-o", "map.png", examplePath("two-worlds.dat") };
+		if (std::string(size.dpi) == "-P")
+			args.insert(args.begin(), { "-P", "letter" });
+		else
+			args.insert(args.begin(), std::string("-r") + size.dpi);
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		Image image = decodePng(dir.path + "/map.png");
+		EXPECT_EQ(image.width, size.width) << size.dpi;
+		EXPECT_EQ(image.height, size.height) << size.dpi;
+	}
+}
+
+// The PNG writer's rows decode to cairo's pixels, in one band at 96 dpi
+// and in many at 300.
+TEST(PrintOutputs, PngDecodesToThePixelsDrawn)
+{
+	auto p = std::make_unique<InProcess>();
+	loadInProcess(p.get(), "full.dat");
+	for (int dpi : { 96, 300 }) {
+		TempDir dir;
+		std::string path = dir.path + "/map.png";
+		FILE *out = fopen(path.c_str(), "wb");
+		ASSERT_TRUE(out);
+		std::string reason;
+		EXPECT_TRUE(writeMap(out, { p->scene, p->palette, p->fonts, "" }, { OutputFormat::png, nullptr, dpi },
+		                     &reason))
+		    << reason;
+		EXPECT_EQ(fclose(out), 0);
+		Image decoded = decodePng(path), drawn = drawInProcess(*p, dpi);
+		ASSERT_EQ(decoded.rgb.size(), drawn.rgb.size()) << dpi;
+		size_t differing = 0;
+		for (size_t i = 0; i < drawn.rgb.size(); i++)
+			differing += decoded.rgb[i] != drawn.rgb[i];
+		EXPECT_EQ(differing, 0u) << dpi << " dpi";
+		std::string pnm = commandOutput("pngtopnm " + path + " | pnmfile");
+		EXPECT_NE(pnm.find(std::to_string(decoded.width) + " by " + std::to_string(decoded.height)),
+		          std::string::npos) << pnm;
+	}
+}
+
+// ---- colours
+
+TEST(PrintColours, NamesAndNumbersWithoutAServer)
+{
+	struct Spec {
+		const char *spec;
+		std::optional<Rgb> rgb;
+	};
+	const Spec specs[] = {
+		{ "LightSlateGrey", Rgb{ 119, 136, 153 } },  { "light slate grey", Rgb{ 119, 136, 153 } },
+		{ "MIDNIGHTBLUE", Rgb{ 25, 25, 112 } },      { "#eedd82", Rgb{ 0xee, 0xdd, 0x82 } },
+		{ "#f0a", Rgb{ 0xf0, 0x00, 0xa0 } },         { "#123456789", Rgb{ 0x12, 0x45, 0x78 } },
+		{ "#FFFF00000000", Rgb{ 255, 0, 0 } },       { "#ee", std::nullopt },
+		{ "#eedd8g", std::nullopt },                 { "nosuchcolour", std::nullopt },
+		{ "", std::nullopt },                        { "lightslategrey ", std::nullopt },
+	};
+	for (const Spec &s : specs)
+		EXPECT_EQ(parseColour(s.spec), s.rgb) << s.spec;
+}
+
+// hxm's defaults and messages; black borders and zones in the checker.
+TEST(PrintColours, UnknownColoursAreSaidAndReplacedAsHxmDoes)
+{
+	TempDir dir;
+	PrintRun run = runPrint({ "-bg", "nosuch", "-xc", "#12", "-rc", "black", "-o", "map.png",
+	                          examplePath("verdant-reach.dat") }, dir.path);
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.errors, "hxm-print: nosuch - no such color in database\n\tusing default value\n"
+	                      "hxm-print: #12 - not in color database...using black instead\n");
+	Image image = decodePng(dir.path + "/map.png");
+	// Marrow Deep, a red zone in hex 0109: a checker of white and black.
+	HexPoint anchor = anchorPoint(0, 8);
+	int x = anchor.x - 40, y = anchor.y + 16;
+	EXPECT_EQ(image.at(x, y) ^ image.at(x + 1, y), 0xffffffu);
+	EXPECT_EQ(image.at(x, y), (x + y) % 2 ? black : white);
+	// -bw: no colour is looked at, so nothing is said.
+	run = runPrint({ "-bw", "-fg", "nosuch", "-o", "map.png", examplePath("verdant-reach.dat") }, dir.path);
+	EXPECT_EQ(run.status, 0);
+	EXPECT_EQ(run.errors, "");
+}
+
+// ---- the command line and its messages
+
+TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
+{
+	struct Bad {
+		std::vector<std::string> args;
+		const char *message;   // the first line; the usage text follows when it ends in "+"
+	};
+	const std::string data = examplePath("two-worlds.dat");
+	const Bad cases[] = {
+		{ { "-o", "map.jpg", data }, "hxm-print: map.jpg: unknown output format; the name must end in .pdf, .svg or .png\n" },
+		{ { "-o", "map", data }, "hxm-print: map: unknown output format; the name must end in .pdf, .svg or .png\n" },
+		{ { "-r", "9", "-o", "m.png", data }, "hxm-print: 9: not a resolution from 10 to 2400 dpi\n" },
+		{ { "-r2401", data }, "hxm-print: 2401: not a resolution from 10 to 2400 dpi\n" },
+		{ { "-r", "300dpi", data }, "hxm-print: 300dpi: not a resolution from 10 to 2400 dpi\n" },
+		{ { "-P", "a5", data }, "hxm-print: a5: unknown page; use a4, letter or fit\n" },
+		{ { "nosuch.dat" }, "hxm-print: Cannot open nosuch.dat for input\n" },
+		{ { "" }, "hxm-print: Cannot open \"\" for input\n" },
+		{ { "-q", data }, "hxm-print: Unrecognized flag '-q'\n+" },
+		{ { "-bwx", data }, "hxm-print: Unrecognized flag '-bwx'\n+" },
+		{ { data, "-o" }, "hxm-print: No parameter supplied for argument '-o'\n+" },
+		{ { "a.dat", "-" }, "hxm-print: No support for multiple data files (a.dat and -)\n+" },
+		{ { "-N", "-A" }, "+" },
+		{ {}, "+" },
+	};
+	TempDir empty;
+	std::string usage = runPrint({}, empty.path).errors;
+	EXPECT_EQ(usage.rfind("Usage: hxm-print [-o output] [-r dpi]", 0), 0u) << usage;
+	EXPECT_NE(usage.find("\t-N\t\t\tnumbers every hex, also those without a world\n"), std::string::npos);
+	for (const Bad &bad : cases) {
+		TempDir dir;
+		PrintRun run = runPrint(bad.args, dir.path);
+		EXPECT_EQ(run.status, 1) << bad.message;
+		std::string expected = bad.message;
+		if (!expected.empty() && expected.back() == '+')
+			expected.replace(expected.size() - 1, 1, usage);
+		EXPECT_EQ(run.errors, expected);
+		EXPECT_TRUE(filesIn(dir.path).empty()) << bad.message;
+	}
+}
+
+// The default name, a value attached, standard input, and an earlier file
+// replaced.
+TEST(PrintCommandLine, OutputNamesAndStandardInput)
+{
+	TempDir dir;
+	std::string data = readFile(examplePath("two-worlds.dat"));
+	writeFile(dir.path + "/two.dat", data);
+	writeFile(dir.path + "/map.pdf", "earlier");
+	EXPECT_EQ(runPrint({ "two.dat" }, dir.path).status, 0);
+	EXPECT_EQ(runPrint({ "-" }, dir.path, data).status, 0);
+	EXPECT_EQ(runPrint({ "-oMAP.SVG", "-r300", "-Pletter", "two.dat" }, dir.path).status, 0);
+	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "MAP.SVG", "map.pdf", "two.dat", "two.pdf" }));
+	EXPECT_EQ(readFile(dir.path + "/map.pdf").rfind("%PDF-", 0), 0u);
+	EXPECT_EQ(readFile(dir.path + "/two.pdf").rfind("%PDF-", 0), 0u);
+}
+
+// ---- failures to write, and stop signals
+
+// Each failure names the file and why, keeps an earlier file as it was and
+// leaves no temporary file.
+TEST(PrintFailures, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary)
+{
+	TempDir dir;
+	const std::string data = examplePath("full.dat");
+	writeFile(dir.path + "/map.pdf", "earlier");
+	std::filesystem::create_directory(dir.path + "/folder.png");
+	struct Failure {
+		std::vector<std::string> args;
+		const char *message;
+	};
+	const Failure failures[] = {
+		{ { "-o", "missing/map.pdf", data }, "hxm-print: Cannot write missing/map.pdf: No such file or directory\n" },
+		{ { "-o", "folder.png", data }, "hxm-print: Cannot write folder.png: Is a directory\n" },
+	};
+	for (const Failure &failure : failures) {
+		PrintRun run = runPrint(failure.args, dir.path);
+		EXPECT_EQ(run.status, 1);
+		EXPECT_EQ(run.errors, failure.message);
+	}
+	// A file size limit of 20 KiB: the PDF of the full map is larger.
+	TempDir scratch;
+	std::string command = "cd " + dir.path + " && ulimit -f 40 && " HXM_PRINT_BINARY " -o map.pdf " + data +
+	                      " 2>" + scratch.path + "/errors";
+	int status = system(command.c_str());
+	EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+	EXPECT_EQ(readFile(scratch.path + "/errors"), HXM_PRINT_BINARY ": Cannot write map.pdf: File too large\n");
+	EXPECT_EQ(readFile(dir.path + "/map.pdf"), "earlier");
+	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "folder.png", "map.pdf" }));
+}
+
+// A stop signal while the image is written: the message, status 1, the
+// earlier file kept, no temporary file. 2400 dpi takes long enough to be
+// caught while writing.
+TEST(PrintFailures, AStopSignalWhileWritingRemovesTheTemporaryFile)
+{
+	for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
+		TempDir dir, scratch;
+		writeFile(dir.path + "/map.png", "earlier");
+		writeFile(scratch.path + "/stdin", "");
+		pid_t pid = startPrint({ "-r", "2400", "-o", "map.png", examplePath("full.dat") }, dir.path,
+		                       scratch.path + "/stderr", scratch.path + "/stdin");
+		bool writing = false;
+		for (int i = 0; i < 20000 && !writing; i++) {
+			writing = filesIn(dir.path).size() == 2;
+			if (!writing)
+				std::this_thread::sleep_for(std::chrono::microseconds(500));
+		}
+		EXPECT_TRUE(writing);
+		kill(pid, signal);
+		EXPECT_EQ(waitForExit(pid, 30000), 1);
+		EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: Cannot write map.png: Interrupted system call\n");
+		EXPECT_EQ(readFile(dir.path + "/map.png"), "earlier");
+		EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{ "map.png" });
 	}
 }
 
