@@ -135,7 +135,7 @@ bool isHexNumber(const std::string &text, SectorHex &hex)
 
 // In Latin-1; a leading character that hxm takes for another kind of line
 // is dropped; cut to the field after the conversion.
-static std::string convertName(const std::string &source, int line, Diagnostics &diagnostics)
+static std::string convertName(const std::string &source, long long line, Diagnostics &diagnostics)
 {
 	std::string original = toLatin1(source), name = original;
 	while (!name.empty() && isLineKindMark(name[0]))
@@ -163,7 +163,7 @@ static int convertGasGiants(const std::string &pbg, ConversionCounts &counts)
 
 // The world as the line hxm reads. Its place in the grid and its kind are
 // not in the line: hxm's reader takes them from the hex number and the UWP.
-static std::string convertWorld(const SourceWorld &source, int line, Conversion &conversion)
+static std::string convertWorld(const SourceWorld &source, long long line, Conversion &conversion)
 {
 	ConversionCounts &counts = conversion.sector.counts;
 	World w = {};
@@ -185,9 +185,9 @@ static std::string convertWorld(const SourceWorld &source, int line, Conversion 
 }
 
 // The first world on a hex stays; a later one is reported.
-static bool claimHex(SectorHex place, const std::string &hex, int line, Conversion &conversion)
+static bool claimHex(SectorHex place, const std::string &hex, long long line, Conversion &conversion)
 {
-	int &first = conversion.firstLines[(place.row - 1) * sectorColumns + place.column - 1];
+	long long &first = conversion.firstLines[(place.row - 1) * sectorColumns + place.column - 1];
 	if (first) {
 		conversion.diagnostics.reportLine(duplicateHex, line,
 		                                  "hex " + hex + " already holds the world of line " + std::to_string(first));
@@ -197,7 +197,7 @@ static bool claimHex(SectorHex place, const std::string &hex, int line, Conversi
 	return true;
 }
 
-int takeWorld(const SourceWorld &source, int line, Conversion &conversion)
+int takeWorld(const SourceWorld &source, long long line, Conversion &conversion)
 {
 	SectorHex place;
 	if (!isHexNumber(source.hex, place)) {
@@ -247,7 +247,7 @@ static bool parseOffset(const std::string &text, int &offset)
 	return true;
 }
 
-void takeRoute(const SourceRoute &source, int line, Conversion &conversion)
+void takeRoute(const SourceRoute &source, long long line, Conversion &conversion)
 {
 	SectorHex start, end;
 	int dx, dy;

@@ -23,12 +23,12 @@ struct Conversion {
 	Conversion(Sector &into, Diagnostics &messages) : sector(into), diagnostics(messages) {}
 	Sector &sector;
 	Diagnostics &diagnostics;
-	int firstLines[sectorColumns * sectorRows] = {};
+	long long firstLines[sectorColumns * sectorRows] = {};
 };
 
 // The subsector of the world taken; -1 when the line is reported and skipped.
-int takeWorld(const SourceWorld &source, int line, Conversion &conversion);
-void takeRoute(const SourceRoute &source, int line, Conversion &conversion);
+int takeWorld(const SourceWorld &source, long long line, Conversion &conversion);
+void takeRoute(const SourceRoute &source, long long line, Conversion &conversion);
 void takeName(RankedName &name, const std::string &text, NameSource source);
 // A UWP: starport, six characters, a dash and the tech level.
 bool isUwp(const std::string &text);

@@ -1,5 +1,7 @@
 #include "sector/diagnostics.h"
 
+#include "sector/text.h"
+
 // At most this many messages of one kind are shown.
 enum { shownPerKind = 20 };
 
@@ -11,25 +13,26 @@ static const char *const kindSummaries[diagnosticKinds] = {
 	"unreadable route lines", "worlds on a hex already taken", "names changed",
 };
 
-void Diagnostics::message(DiagnosticKind kind, int line, const std::string &text)
+void Diagnostics::message(DiagnosticKind kind, long long line, const std::string &text)
 {
 	if (++kindCounts[kind] <= shownPerKind)
-		fprintf(errors, "%s: %s:%d: %s\n", programName, sourceName.c_str(), line, text.c_str());
+		fprintf(errors, "%s: %s:%lld: %s\n", programName, escapedControls(sourceName).c_str(), line,
+		        escapedControls(text).c_str());
 }
 
-void Diagnostics::reportLine(DiagnosticKind kind, int line, const std::string &why)
+void Diagnostics::reportLine(DiagnosticKind kind, long long line, const std::string &why)
 {
 	message(kind, line, why + "; skipped");
 }
 
-void Diagnostics::noteLine(DiagnosticKind kind, int line, const std::string &what)
+void Diagnostics::noteLine(DiagnosticKind kind, long long line, const std::string &what)
 {
 	message(kind, line, what);
 }
 
 void Diagnostics::warn(const std::string &what) const
 {
-	fprintf(errors, "%s: %s\n", programName, what.c_str());
+	fprintf(errors, "%s: %s\n", programName, escapedControls(what).c_str());
 }
 
 void Diagnostics::reportBasesDropped(const ConversionCounts &counts) const

@@ -30,21 +30,21 @@ public:
 	void setSource(const std::string &name) { sourceName = name; }
 	const std::string &source() const { return sourceName; }
 	// A line that is skipped, and why.
-	void reportLine(DiagnosticKind kind, int line, const std::string &why);
+	void reportLine(DiagnosticKind kind, long long line, const std::string &why);
 	// A line that is read, with what was changed on it.
-	void noteLine(DiagnosticKind kind, int line, const std::string &what);
+	void noteLine(DiagnosticKind kind, long long line, const std::string &what);
 	// A message about the run, not about one line.
 	void warn(const std::string &what) const;
 	// The counts of what was not shown and of the conversion, once.
 	void reportTotals(const ConversionCounts &counts) const;
 
 private:
-	void message(DiagnosticKind kind, int line, const std::string &text);
+	void message(DiagnosticKind kind, long long line, const std::string &text);
 	void reportBasesDropped(const ConversionCounts &counts) const;
 
 	FILE *errors;
 	std::string sourceName = "-";
-	int kindCounts[diagnosticKinds] = {};
+	long long kindCounts[diagnosticKinds] = {};
 };
 
 #endif

@@ -98,7 +98,7 @@ static bool splitClassicLine(const std::string &text, ClassicParts &parts)
 
 // After the UWP: bases near their column, remarks, a one-letter zone, the
 // PBG, and the allegiance.
-static bool splitClassicTail(const std::string &tail, int line, Diagnostics &diagnostics, SourceWorld &world)
+static bool splitClassicTail(const std::string &tail, long long line, Diagnostics &diagnostics, SourceWorld &world)
 {
 	std::vector<Token> found = tokens(tail);
 	for (Token &token : found)
@@ -142,7 +142,7 @@ static bool hasHexToken(const std::string &text)
 }
 
 // A world taken names its subsector when an "@SUB-SECTOR:" line came before it.
-static void takeWorldOf(const SourceWorld &world, int line, Reading &reading)
+static void takeWorldOf(const SourceWorld &world, long long line, Reading &reading)
 {
 	int index = takeWorld(world, line, reading.conversion);
 	if (index < 0)
@@ -152,7 +152,7 @@ static void takeWorldOf(const SourceWorld &world, int line, Reading &reading)
 	reading.pendingName.clear();
 }
 
-static void readClassicLine(const std::string &text, int line, Reading &reading)
+static void readClassicLine(const std::string &text, long long line, Reading &reading)
 {
 	ClassicParts parts;
 	Diagnostics &diagnostics = reading.conversion.diagnostics;
@@ -239,7 +239,7 @@ static bool looksLikeWorld(const SourceWorld &world)
 	return isHexNumber(world.hex, hex) && isUwp(world.uwp);
 }
 
-static void readTabLine(const std::string &text, int line, Reading &reading)
+static void readTabLine(const std::string &text, long long line, Reading &reading)
 {
 	std::vector<std::string> fields = split(text, '\t');
 	if (fields.size() < reading.spans.size()) {
@@ -253,7 +253,7 @@ static void readTabLine(const std::string &text, int line, Reading &reading)
 	takeWorldOf(world, line, reading);
 }
 
-static void readColumnLine(const std::string &text, int line, Reading &reading)
+static void readColumnLine(const std::string &text, long long line, Reading &reading)
 {
 	std::vector<size_t> starts = characterStarts(text);
 	SourceWorld world;
@@ -268,7 +268,7 @@ static void readColumnLine(const std::string &text, int line, Reading &reading)
 		takeWorldOf(world, line, reading);
 }
 
-static void readDataLine(const FormatEntry &format, const std::string &text, int line, Reading &reading)
+static void readDataLine(const FormatEntry &format, const std::string &text, long long line, Reading &reading)
 {
 	switch (format.reading) {
 	case tabFields: readTabLine(text, line, reading); break;
@@ -294,7 +294,7 @@ static bool showsFormat(const FormatEntry &format, const std::string &text, Read
 
 // A format known by its first world reads that line as a world; a header
 // line is not one.
-static void detectFormat(const std::string &text, int line, Reading &reading)
+static void detectFormat(const std::string &text, long long line, Reading &reading)
 {
 	for (const FormatEntry &format : formatTable)
 		if (showsFormat(format, text, reading)) {
@@ -366,7 +366,7 @@ static bool readLetterLine(const std::string &text, Sector &sector)
 }
 
 // "$SSSS EEEE dx dy [colour]".
-static void readRouteLine(const std::string &text, int line, Conversion &conversion)
+static void readRouteLine(const std::string &text, long long line, Conversion &conversion)
 {
 	std::vector<std::string> found = words(text.substr(1));
 	if (found.size() < 4 || found.size() > 5) {
@@ -378,7 +378,7 @@ static void readRouteLine(const std::string &text, int line, Conversion &convers
 
 // Letter lines belong to the classic format, and are looked for before a
 // format is known.
-static void readText(const std::string &text, int line, Reading &reading)
+static void readText(const std::string &text, long long line, Reading &reading)
 {
 	Sector &sector = reading.conversion.sector;
 	if (text[0] == '#')
@@ -395,7 +395,7 @@ static void readText(const std::string &text, int line, Reading &reading)
 	}
 }
 
-static void readSectorLine(const InputLine &input, int line, Reading &reading)
+static void readSectorLine(const InputLine &input, long long line, Reading &reading)
 {
 	Diagnostics &diagnostics = reading.conversion.diagnostics;
 	if (input.overlong)
@@ -410,7 +410,7 @@ bool readSector(FILE *input, Sector &sector, Diagnostics &diagnostics)
 {
 	Reading reading(sector, diagnostics);
 	InputLine line;
-	for (int number = 1; readLine(input, line); number++)
+	for (long long number = 1; readLine(input, line); number++)
 		readSectorLine(line, number, reading);
 	return !ferror(input) && reading.format;
 }

@@ -5,6 +5,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "sector/sector.h"
 #include "sector/text.h"
@@ -22,6 +25,7 @@ class InputFile {
 public:
 	explicit InputFile(const std::string &path, bool standardInput = false)
 		: file(standardInput ? stdin : fopen(path.c_str(), "r")), owned(!standardInput) {}
+	explicit InputFile(FILE *opened) : file(opened), owned(true) {}
 	~InputFile() { close(); }
 	InputFile(const InputFile &) = delete;
 	InputFile &operator=(const InputFile &) = delete;
@@ -102,13 +106,16 @@ static bool parseArguments(int argc, char **argv, SectorOptions &options, const 
 	return options.path != nullptr;
 }
 
-// The metadata beside a data file: its name with the extension ".xml".
-static std::string metadataBeside(const std::string &path)
+// The metadata beside a data file: its name with the extension ".xml";
+// none beside standard input or a file of that name itself.
+static std::string besidePath(const SectorOptions &options)
 {
+	std::string path = options.path;
 	size_t slash = path.rfind('/'), dot = path.rfind('.');
 	if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
 		dot = path.size();
-	return path.substr(0, dot) + ".xml";
+	std::string beside = path.substr(0, dot) + ".xml";
+	return path == "-" || beside == path ? "" : beside;
 }
 
 static bool takeMetadata(InputFile &input, const std::string &path, bool named, Sector &sector,
@@ -119,7 +126,7 @@ static bool takeMetadata(InputFile &input, const std::string &path, bool named, 
 	bool read = readMetadata(input.get(), metadata, error);
 	if (!input.close() && read) {
 		read = false;
-		error = "cannot be read";
+		error = std::string("cannot be read: ") + strerror(errno);
 	}
 	if (!read) {
 		diagnostics.warn(path + ": " + error + (named ? "" : "; not used"));
@@ -128,37 +135,68 @@ static bool takeMetadata(InputFile &input, const std::string &path, bool named, 
 	if (metadata.unreadable)
 		diagnostics.warn(path + ": " + std::to_string(metadata.unreadable) +
 		                 " subsectors, routes or borders skipped (an index, hex or offset not understood)");
+	if (metadata.gappedBorders)
+		diagnostics.warn(path + ": " + std::to_string(metadata.gappedBorders) +
+		                 " borders with gaps in their perimeter, bridged along the shortest hex path (the first at " +
+		                 metadata.firstGap + ")");
 	applyMetadata(metadata, sector);
 	return true;
 }
 
+// A file's name in a message; an empty one is shown as "".
+static std::string shownName(const std::string &path)
+{
+	return path.empty() ? "\"\"" : path;
+}
+
+// The metadata beside the data file, opened only when it is a regular file,
+// so that a FIFO or a device never holds up the run. Null with the reason
+// otherwise; the reason is empty when there is no such file.
+static FILE *openBeside(const std::string &path, std::string &why)
+{
+	struct stat status;
+	if (stat(path.c_str(), &status) != 0) {
+		why = errno == ENOENT ? "" : strerror(errno);
+		return nullptr;
+	}
+	bool regular = S_ISREG(status.st_mode);
+	int fd = regular ? open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+	if (fd < 0)
+		why = regular ? strerror(errno) : S_ISDIR(status.st_mode) ? strerror(EISDIR) : "not a regular file";
+	else if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))   // replaced after the stat
+		why = "not a regular file";
+	FILE *file = why.empty() ? fdopen(fd, "r") : nullptr;
+	if (!file && fd >= 0) {
+		why = why.empty() ? strerror(errno) : why;
+		close(fd);
+	}
+	return file;
+}
+
 // Reads the metadata named, or the one beside the data file when there is
-// one; only a named file that cannot be read fails the run.
-static bool readMetadataFor(const SectorOptions &options, Sector &sector, const Diagnostics &diagnostics)
+// one; only a named file that cannot be read fails the run. `found` tells
+// whether there was any.
+static bool readMetadataFor(const SectorOptions &options, Sector &sector, const Diagnostics &diagnostics, bool &found)
 {
 	bool named = options.metadataPath != nullptr;
-	std::string path = named ? options.metadataPath : "";
-	if (!named && strcmp(options.path, "-") != 0 && metadataBeside(options.path) != options.path)
-		path = metadataBeside(options.path);
-	if (path.empty())
+	std::string path = named ? options.metadataPath : besidePath(options), why;
+	found = named || !path.empty();
+	if (!found)
 		return true;
-	InputFile input(path);
+	InputFile input(named ? InputFile(path) : InputFile(openBeside(path, why)));
+	if (named && !input.get()) {
+		diagnostics.warn("Cannot open " + shownName(path) + ": " + strerror(errno));
+		return false;
+	}
+	found = input.get() || !why.empty();
 	if (!input.get()) {
-		if (named)
-			diagnostics.warn("Cannot open " + path + " for input");
-		return !named;
+		if (found)
+			diagnostics.warn(path + ": " + why + "; not used");
+		return true;
 	}
 	if (!named)
 		diagnostics.warn("reading the metadata in " + path);
 	return takeMetadata(input, path, named, sector, diagnostics);
-}
-
-static bool hasControl(const char *text)
-{
-	for (; *text; text++)
-		if ((unsigned char)*text < 0x20 || *text == 0x7f)
-			return true;
-	return false;
 }
 
 static int chosenSubsector(const SectorOptions &options)
@@ -172,24 +210,38 @@ static bool checkOptions(const SectorOptions &options, const Diagnostics &diagno
 		diagnostics.warn(std::string("no subsector \"") + options.subsector + "\"; the subsectors are A to P");
 		return false;
 	}
-	if (options.title && hasControl(options.title)) {
+	if (options.title && escapedControls(options.title) != options.title) {
 		diagnostics.warn("the title may not hold a line end or another control character");
 		return false;
 	}
 	return true;
 }
 
+// Formats that hold no routes or borders have them only from metadata.
+static void sayNoMetadata(const SectorOptions &options, const Sector &sector, const Diagnostics &diagnostics)
+{
+	if (sector.format != tabFormat && sector.format != columnFormat)
+		return;
+	std::string beside = besidePath(options);
+	std::string input = strcmp(options.path, "-") == 0 ? "standard input" : options.path;
+	diagnostics.warn("no metadata " + (beside.empty() ? "for " + input : "in " + beside) +
+	                 " (" + formatName(sector.format) + " files hold no routes or borders; -m names the metadata)");
+}
+
 static bool convert(InputFile &input, const SectorOptions &options, Sector &sector, Diagnostics &diagnostics)
 {
-	if (!readMetadataFor(options, sector, diagnostics))
+	bool metadataFound;
+	if (!readMetadataFor(options, sector, diagnostics, metadataFound))
 		return false;
 	bool read = readSector(input.get(), sector, diagnostics);
 	bool unreadable = ferror(input.get()) || !input.close();
 	if (!read || unreadable) {
-		diagnostics.warn(diagnostics.source() + ": " +
-		                 (unreadable ? "cannot be read" : "not a sector file in a format I know"));
+		diagnostics.warn(diagnostics.source() + ": " + (unreadable ? std::string("cannot be read: ") + strerror(errno)
+		                                                           : "not a sector file in a format I know"));
 		return false;
 	}
+	if (!metadataFound)
+		sayNoMetadata(options, sector, diagnostics);
 	if (options.list)
 		listSubsectors(stdout, sector);
 	else
@@ -221,7 +273,7 @@ int main(int argc, char **argv)
 	diagnostics.setSource(standardInput ? "stdin" : options.path);
 	InputFile input(options.path, standardInput);
 	if (!input.get()) {
-		diagnostics.warn("Cannot open " + diagnostics.source() + " for input");
+		diagnostics.warn("Cannot open " + shownName(options.path) + ": " + strerror(errno));
 		return 1;
 	}
 	Sector sector;

@@ -44,6 +44,7 @@ struct MetadataParse {
 	std::string text;
 	bool nameSeen = false;
 	int subsector = -1;                    // of the <Subsector> being read
+	unsigned long borderLine = 0;          // where the <Border> being read starts
 };
 
 // The first reason given is the one reported.
@@ -134,6 +135,7 @@ static void takeBorderStart(MetadataParse &parse)
 	if (parse.out.borders.size() >= maxMetadataBorders)
 		return fail(parse, "more than " + std::to_string(maxMetadataBorders) + " borders");
 	parse.out.borders.push_back({});
+	parse.borderLine = XML_GetCurrentLineNumber(parse.parser);
 }
 
 static void collect(MetadataParse &parse, size_t limit)
@@ -172,16 +174,26 @@ static void XMLCALL characters(void *data, const XML_Char *text, int length)
 	parse.text.append(text, length);
 }
 
-// The text with blank runs and line ends made one blank, none at either end.
+// The text with blank runs and line ends made one blank, none at either end;
+// white space beyond ASCII (a no-break space) is part of a name.
 static std::string squeezed(const std::string &text)
 {
 	std::string result;
-	for (const std::string &word : words(text))
-		result += (result.empty() ? "" : " ") + word;
+	bool blank = false;
+	for (char c : text) {
+		if (isspace((unsigned char)c)) {
+			blank = true;
+			continue;
+		}
+		if (blank && !result.empty())
+			result += ' ';
+		blank = false;
+		result += c;
+	}
 	return result;
 }
 
-// A perimeter is hex numbers between blanks; one that is not leaves the border out.
+// A perimeter is hex numbers between white space; one that is not leaves the border out.
 static void finishBorder(MetadataParse &parse)
 {
 	MetadataBorder &border = parse.out.borders.back();
@@ -193,7 +205,14 @@ static void finishBorder(MetadataParse &parse)
 	if (!readable || border.perimeter.empty()) {
 		parse.out.borders.pop_back();
 		parse.out.unreadable++;
+		return;
 	}
+	std::vector<PerimeterGap> gaps = bridgeGaps(border.perimeter);
+	if (gaps.empty())
+		return;
+	if (!parse.out.gappedBorders++)
+		parse.out.firstGap = "line " + std::to_string(parse.borderLine) + ", from " + hexNumber(gaps[0].from) +
+		                     " to " + hexNumber(gaps[0].to);
 }
 
 static void finishText(MetadataParse &parse, ElementKind kind)
@@ -234,7 +253,7 @@ static bool parseAll(FILE *input, MetadataParse &parse)
 		size_t length = fread(buffer, 1, sizeof buffer, input);
 		total += length;
 		if (ferror(input) || total > maxMetadataBytes) {
-			noteError(parse, ferror(input) ? "cannot be read"
+			noteError(parse, ferror(input) ? std::string("cannot be read: ") + strerror(errno)
 			                 : "larger than " + std::to_string(maxMetadataBytes) + " bytes");
 			return false;
 		}

@@ -17,6 +17,8 @@ struct SectorMetadata {
 	std::vector<MetadataBorder> borders;
 	int unreadable;                         // <Subsector>, <Route> and <Border> elements skipped:
 	                                        // an index, hex or offset not understood
+	int gappedBorders;                      // borders whose perimeter had gaps, bridged
+	std::string firstGap;                   // where the first lies: "line 12, from 0105 to 0308"
 };
 
 // Bounds against hostile files: beyond them the file is refused.

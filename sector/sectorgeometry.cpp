@@ -1,6 +1,8 @@
 #include "sector/sectorgeometry.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "geometry/hexgeometry.h"
@@ -27,6 +29,13 @@ bool parseHex(const std::string &text, SectorHex &hex)
 	hex.column = (text[0] - '0') * 10 + (text[1] - '0');
 	hex.row = (text[2] - '0') * 10 + (text[3] - '0');
 	return true;
+}
+
+std::string hexNumber(SectorHex hex)
+{
+	char text[16];
+	snprintf(text, sizeof text, "%02d%02d", hex.column, hex.row);
+	return text;
 }
 
 int subsectorOf(SectorHex hex)
@@ -79,6 +88,53 @@ bool clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds &out)
 	out.dx = floorDiv(to.column - corner.column, gridColumns);
 	out.dy = floorDiv(to.row - corner.row, gridRows);
 	return true;
+}
+
+// Steps between two hexes: with odd columns half a hex higher, a hex's row
+// less half its column (rounded up) makes the rows of axial coordinates.
+static int hexDistance(SectorHex a, SectorHex b)
+{
+	int across = b.column - a.column;
+	int down = (b.row - floorDiv(b.column + 1, 2)) - (a.row - floorDiv(a.column + 1, 2));
+	return (std::abs(across) + std::abs(down) + std::abs(across + down)) / 2;
+}
+
+// The neighbour one step nearer `to`; of two, the one on the left of the
+// way, which is outside a perimeter listed clockwise, so that the region
+// keeps every hex the listing meant to enclose.
+static SectorHex stepToward(SectorHex from, SectorHex to)
+{
+	bool nearer[hexSides];
+	for (int side = 0; side < hexSides; side++)
+		nearer[side] = hexDistance(neighbour(from, side), to) < hexDistance(from, to);
+	int side = 0;
+	while (!nearer[side] || nearer[(side + hexSides - 1) % hexSides])
+		side++;
+	return neighbour(from, side);
+}
+
+// The hexes between `from` and `to` on a shortest path.
+static void appendPath(SectorHex from, SectorHex to, std::vector<SectorHex> &path)
+{
+	for (int left = hexDistance(from, to); left > 1; left--)
+		path.push_back(from = stepToward(from, to));
+}
+
+std::vector<PerimeterGap> bridgeGaps(std::vector<SectorHex> &perimeter)
+{
+	std::vector<PerimeterGap> gaps;
+	std::vector<SectorHex> bridged;
+	for (size_t i = 0; i < perimeter.size(); i++) {
+		SectorHex from = perimeter[i], to = perimeter[(i + 1) % perimeter.size()];
+		bridged.push_back(from);
+		if (hexDistance(from, to) <= 1)
+			continue;
+		gaps.push_back({ from, to });
+		appendPath(from, to, bridged);
+	}
+	if (!gaps.empty())
+		perimeter = bridged;
+	return gaps;
 }
 
 // The perimeter's bounding box with a ring of outside hexes around it; each

@@ -14,6 +14,7 @@ struct SectorHex { int column; int row; };
 enum { sectorColumns = 32, sectorRows = 40, subsectorCount = 16 };
 
 bool parseHex(const std::string &text, SectorHex &hex);  // "XXYY", four digits
+std::string hexNumber(SectorHex hex);                   // "XXYY" again, for messages
 int subsectorOf(SectorHex hex);                         // 0 (A) .. 15 (P), -1 outside the sector
 SectorHex subsectorCorner(int subsector);               // its upper left hex
 int subsectorOfLetter(int letter);                      // 'A' .. 'P' to 0 .. 15, -1 for any other
@@ -41,6 +42,12 @@ struct HexSide { SectorHex hex; int side; };
 // region hex and a non-region hex that belongs to a hex of `subsector`, once, in a
 // stable order (by hex, then side).
 std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, int subsector);
+// A step from one listed hex to the next that is not to a neighbour (nor to
+// the same hex), the last back to the first included.
+struct PerimeterGap { SectorHex from, to; };
+// Fills each gap of the perimeter with the hexes of a shortest path across it,
+// so that the region it encloses is closed; returns the gaps it filled.
+std::vector<PerimeterGap> bridgeGaps(std::vector<SectorHex> &perimeter);
 // Appends the sides of `more` whose segment `sides` does not hold yet (as the same
 // side of the same hex, or as the opposite side of the hex across it).
 void mergeSides(std::vector<HexSide> &sides, const std::vector<HexSide> &more);

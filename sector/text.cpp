@@ -105,6 +105,30 @@ std::string fromLatin1(const std::string &latin1)
 	return out;
 }
 
+static bool isControl(unsigned code) { return code < 0x20 || (code >= 0x7f && code < 0xa0); }
+
+std::string escapedControls(const std::string &text)
+{
+	std::string out;
+	for (size_t i = 0; i < text.size();) {
+		unsigned code;
+		size_t length = decode(text, i, code);
+		if (length == 0) {   // a byte of no sequence
+			code = (unsigned char)text[i];
+			length = 1;
+		}
+		if (isControl(code)) {
+			char escape[8];
+			snprintf(escape, sizeof escape, "\\x%02x", code);
+			out += escape;
+		} else {
+			out.append(text, i, length);
+		}
+		i += length;
+	}
+	return out;
+}
+
 std::vector<size_t> characterStarts(const std::string &utf8)
 {
 	std::vector<size_t> starts;
@@ -173,7 +197,7 @@ std::string toLatin1(const std::string &utf8)
 			length = 1;
 		}
 		i += length;
-		if (code < 0x20 || (code >= 0x7f && code < 0xa0))
+		if (isControl(code))
 			out += ' ';
 		else
 			out += code < 0x100 ? std::string(1, (char)code) : transliterate(code);
@@ -208,16 +232,32 @@ std::vector<std::string> split(const std::string &text, char separator)
 	return fields;
 }
 
+// The characters of Unicode's White_Space property.
+static bool isWhiteSpace(unsigned code)
+{
+	return (code >= 0x09 && code <= 0x0d) || code == 0x20 || code == 0x85 || code == 0xa0 || code == 0x1680 ||
+	       (code >= 0x2000 && code <= 0x200a) || code == 0x2028 || code == 0x2029 || code == 0x202f ||
+	       code == 0x205f || code == 0x3000;
+}
+
+// The length of the white space character at `at`, 0 when there is none.
+static size_t whiteSpaceAt(const std::string &text, size_t at)
+{
+	unsigned code;
+	size_t length = decode(text, at, code);
+	return length && isWhiteSpace(code) ? length : 0;
+}
+
 std::vector<Token> tokens(const std::string &text)
 {
 	std::vector<Token> found;
 	for (size_t i = 0; i < text.size();) {
-		if (isspace((unsigned char)text[i])) {
-			i++;
+		if (size_t blank = whiteSpaceAt(text, i)) {
+			i += blank;
 			continue;
 		}
 		size_t start = i;
-		while (i < text.size() && !isspace((unsigned char)text[i]))
+		while (i < text.size() && !whiteSpaceAt(text, i))
 			i++;
 		found.push_back({ text.substr(start, i - start), start });
 	}

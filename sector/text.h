@@ -29,6 +29,9 @@ std::vector<size_t> characterStarts(const std::string &utf8);
 std::string toLatin1(const std::string &utf8);
 // Latin-1 bytes as UTF-8, for messages.
 std::string fromLatin1(const std::string &latin1);
+// The text with each control character (C0, DEL, C1, as a byte or as UTF-8)
+// written as \xhh, so that quoting input cannot drive a terminal.
+std::string escapedControls(const std::string &text);
 // At most `count` characters of valid UTF-8 text.
 std::string firstCharacters(const std::string &utf8, size_t count);
 

@@ -80,6 +80,6 @@ void listSubsectors(FILE *out, const Sector &sector)
 	for (int i = 0; i < subsectorCount; i++)
 		fprintf(out, "%c %3d worlds %3d routes %3zu border sides%s%s\n", 'A' + i, sector.worldCounts[i],
 		       sector.routeCounts[i], sector.borders[i].size(), sector.subsectorNames[i].text.empty() ? "" : "  ",
-		       sector.subsectorNames[i].text.c_str());
+		       escapedControls(sector.subsectorNames[i].text).c_str());
 }
 

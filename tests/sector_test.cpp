@@ -17,24 +17,11 @@
 #include "sector/sector.h"
 #include "sector/text.h"
 #include "subsector/worldline.h"
+#include "sectortool.h"
 #include "support.h"
 #include "worlds.h"
 
 namespace {
-
-struct Output {
-	int status;
-	std::string out, errors;
-};
-
-Output sectorTool(const std::string &arguments, const std::string &dir)
-{
-	std::string command = "cd " + dir + " && " HXM_SECTOR_BINARY " " + arguments + " >out 2>errors";
-	int status = system(command.c_str());
-	return { WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(dir + "/out"), readFile(dir + "/errors") };
-}
-
-std::string sectorFixture(const std::string &name) { return fixture("sector/" + name); }
 
 // The line naming the source, cut as every line is to the 79 characters hxm
 // reads with their line end, however deep the checkout lies.
@@ -83,6 +70,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 	std::string classic = sectorFixture("classic.sec"), column = sectorFixture("column.txt"),
 	            losses = sectorFixture("losses.sec"), utf8 = sectorFixture("utf8.txt"), routes = sectorFixture("routes.sec");
 	const std::string range = "# Hex numbers are the sector's own: columns 17-24, rows 01-10.\n";
+	const std::string noColumnMetadata = " (column-delimited files hold no routes or borders; -m names the metadata)\n";
 	struct Case {
 		std::string arguments, out, errors;
 	} cases[] = {
@@ -113,6 +101,8 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: stdin:3: name \"A Name Of Twenty Chars\" written as \"A Name Of Twe\"\n"
 		  "hxm-sector: stdin:7: fewer fields than the header names; skipped\n"
 		  "hxm-sector: stdin:8: no UWP (\"notauwp\"); skipped\n"
+		  "hxm-sector: no metadata for standard input"
+		  " (tab-delimited files hold no routes or borders; -m names the metadata)\n"
 		  "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: 2 allegiances cut to two characters\n" },
 		{ "-s C " + column,
@@ -122,6 +112,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "Fourteen Char 1804 B7657A9-9  W Ag Ri           R    3 Im\n" + meridian,
 		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
 		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
+		  "hxm-sector: no metadata in " + sectorFixture("column.xml") + noColumnMetadata +
 		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: 2 allegiances cut to two characters\n" },
 		{ column,   // subsector A by default
@@ -132,6 +123,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "Aldebrand     0102 A867A98-C  N Hi Ri           A    2 Im\n",
 		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
 		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
+		  "hxm-sector: no metadata in " + sectorFixture("column.xml") + noColumnMetadata +
 		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: 2 allegiances cut to two characters\n" },
 		{ "-s C " + losses,
@@ -160,6 +152,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "Ferr\xe9         1804 B7657A9-9  N Ag Ri           R    9 Im\n"
 		  "K'kree Outpos 2006 B586878-A  A Ri              A      Kk\n",
 		  "hxm-sector: " + utf8 + ":6: name \"K’kree Outpost\" written as \"K'kree Outpos\"\n"
+		  "hxm-sector: no metadata in " + sectorFixture("utf8.xml") + noColumnMetadata +
 		  "hxm-sector: 1 unknown gas giant counts written as blanks\n" },
 		{ "-s C " + routes,
 		  sourceLine("# Cindermark, subsector C, from " + routes) +
@@ -268,13 +261,13 @@ TEST(SectorTool, Errors)
 		std::string arguments, errors;
 	} cases[] = {
 		{ "plain.txt", "hxm-sector: plain.txt: not a sector file in a format I know\n" },
-		{ "nosuch.sec", "hxm-sector: Cannot open nosuch.sec for input\n" },
+		{ "nosuch.sec", "hxm-sector: Cannot open nosuch.sec: No such file or directory\n" },
 		{ "-s Q" + classic, "hxm-sector: no subsector \"Q\"; the subsectors are A to P\n" },
 		{ "-s AB" + classic, "hxm-sector: no subsector \"AB\"; the subsectors are A to P\n" },
-		{ dir, "hxm-sector: " + dir + ": cannot be read\n" },
+		{ dir, "hxm-sector: " + dir + ": cannot be read: Is a directory\n" },
 		{ "-t 'two\nlines'" + classic, "hxm-sector: the title may not hold a line end or another control character\n" },
 		{ "-t \"$(printf 'bell\\007')\"" + classic, "hxm-sector: the title may not hold a line end or another control character\n" },
-		{ "-m nosuch.xml" + classic, "hxm-sector: Cannot open nosuch.xml for input\n" },
+		{ "-m nosuch.xml" + classic, "hxm-sector: Cannot open nosuch.xml: No such file or directory\n" },
 		{ "-m broken.xml" + classic, "hxm-sector: broken.xml: line 2: mismatched tag\n" },
 	};
 	for (const Case &c : cases) {

@@ -241,4 +241,50 @@ TEST(SectorGeometry, MergingKeepsEachSegmentOnce)
 	                     { "0802", 1 }, { "0802", 2 }, { "0802", 3 }, { "0802", 4 }, { "0802", 5 } });
 }
 
+bool adjacent(SectorHex a, SectorHex b)
+{
+	for (int side = 0; side < hexSides; side++)
+		if (key(neighbour(a, side)) == key(b))
+			return true;
+	return false;
+}
+
+// Each gap, the one back to the first hex too, filled along a shortest path
+// that keeps outside a clockwise perimeter, so the region is what was meant.
+TEST(SectorGeometry, PerimeterGapsBridged)
+{
+	std::vector<SectorHex> closed = hexesOf({ "0404", "0504", "0604", "0605", "0506", "0405", "0404" });
+	std::vector<SectorHex> same = closed;
+	EXPECT_TRUE(bridgeGaps(same).empty());
+	EXPECT_EQ(same.size(), closed.size());
+
+	std::vector<SectorHex> gapped = hexesOf({ "0404", "0504", "0604", "0506", "0404" });
+	std::vector<PerimeterGap> gaps = bridgeGaps(gapped);
+	ASSERT_EQ(gaps.size(), 2u);
+	EXPECT_EQ(key(gaps[0].from), key(hexOf("0604")));
+	EXPECT_EQ(key(gaps[0].to), key(hexOf("0506")));
+	EXPECT_EQ(key(gaps[1].from), key(hexOf("0506")));
+	EXPECT_EQ(key(gaps[1].to), key(hexOf("0404")));
+	EXPECT_EQ(asSet(regionBorderSides(gapped, 0)), asSet(regionBorderSides(closed, 0)));
+
+	// Long gaps, in each direction, and a perimeter that does not come back
+	// to its first hex: every step is to a neighbour, and no longer than needed.
+	const struct {
+		std::initializer_list<const char *> perimeter;
+		size_t bridgedSize;
+	} cases[] = {
+		{ { "0101", "0801" }, 14 },          // 7 steps there, 7 back
+		{ { "0810", "0101" }, 26 },          // 7 columns and 6 more rows: 13 each way
+		{ { "0203", "0207", "0503" }, 13 },  // 4, 6 and 3 steps
+		{ { "3240", "3301" }, 80 },          // 40 each way, to the top of the sector on the right
+	};
+	for (const auto &c : cases) {
+		std::vector<SectorHex> perimeter = hexesOf(c.perimeter);
+		EXPECT_FALSE(bridgeGaps(perimeter).empty());
+		EXPECT_EQ(perimeter.size(), c.bridgedSize) << *c.perimeter.begin();
+		for (size_t i = 0; i < perimeter.size(); i++)
+			EXPECT_TRUE(adjacent(perimeter[i], perimeter[(i + 1) % perimeter.size()])) << *c.perimeter.begin() << " at " << i;
+	}
+}
+
 } // namespace
