@@ -52,10 +52,10 @@ static void loadSubsector(void)
 static XIOErrorHandler xlibIOErrorHandler;
 
 // A lost server ends the program with Xlib's own message and status 1; an
-// unfinished dump is removed first. A connection that a stop signal ended
-// is no lost server. Xlib's message tells the errno; an
-// interruption is a stop signal's, never the loss, and Xlib's non-blocking
-// reads leave EAGAIN, by which it tells a closed connection.
+// unfinished dump is removed first. The message follows errno: Xlib tells a
+// closed connection by the EAGAIN of its reads, and an EINTR is a stop
+// signal's, never the loss. A connection that a stop signal ended is no
+// lost server.
 static int loseServer(Display *lost)
 {
 	int error = errno == EINTR ? EAGAIN : errno;

@@ -240,7 +240,9 @@ static int writeImage(Dump *dump)
 	}
 	for (int band = collected; band < requested; band++)
 		xcb_discard_reply(connection, cookies[band].sequence);
-	return written && (!stopRequested() || failed(dump));
+	if (written && stopRequested())
+		written = failed(dump);
+	return written;
 }
 
 // The colour query waits for the server to finish the rendering.

@@ -108,14 +108,14 @@ int nextEvent(void)
 
 // The handler's end of the connection's input wakes xcb's own wait: once
 // the start of a long reply has come, xcb reads the rest in one blocking
-// piece that no pipe can wake.
+// piece that no pipe can wake. A flush may read as well.
 void *awaitReply(unsigned int sequence)
 {
 	xcb_connection_t *connection = XGetXCBConnection(display);
 	void *reply = nullptr;
 	xcb_generic_error_t *error = nullptr;
 	awaitedConnection = xcb_get_file_descriptor(connection);
-	if (!stopSignal)
+	if (!stopSignal && xcb_flush(connection) > 0)   // the requests behind this one go out too
 		reply = xcb_wait_for_reply(connection, sequence, &error);
 	awaitedConnection = -1;
 	free(error);
