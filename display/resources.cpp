@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <unistd.h>
 
-#include "state/options.h"
+#include <X11/Xlib-xcb.h>
+#include <xcb/xcb.h>
+
 #include "state/xstate.h"
 
 FontSet fontSet;
@@ -15,33 +19,141 @@ IconSet iconSet;
 
 struct FontRow {
 	XFontStruct **font;
-	const char **option;
 	const char *defaultName;
 	const char *hint;
 };
 
+// In the order of ResourceNames.fonts.
 static const FontRow fontTable[] = {
-	{ &fontSet.normal, &options.normalFont, "8x13",     "\tTry specifying a font for me to use with -fn\n" },
-	{ &fontSet.bold,   &options.boldFont,   "8x13bold", "\tTry specifying a font for me to use with -fb\n" },
-	{ &fontSet.small,  &options.smallFont,  "6x10",     "\tTry specifying a font for me to use with -fs\n" },
+	{ &fontSet.normal, "8x13",     "\tTry specifying a font for me to use with -fn\n" },
+	{ &fontSet.bold,   "8x13bold", "\tTry specifying a font for me to use with -fb\n" },
+	{ &fontSet.small,  "6x10",     "\tTry specifying a font for me to use with -fs\n" },
 };
 
-// Slots after the background, in the order they are allocated.
+// What a colour that cannot be had says: why, then what is used instead.
+struct ColorFailure {
+	const char *unknown;
+	const char *full;
+	const char *fallback;
+};
+
+static const ColorFailure backgroundFailure = {
+	"%s: %s - no such color in database\n", "%s: all colorcells allocated for %s!\n",
+	"\tusing default value\n",
+};
+static const ColorFailure slotFailure = {
+	"%s: %s - not in color database", "%s: all colorcells allocated for %s",
+	"...using black instead\n",
+};
+
+// The slots in the order they are allocated; a slot without a name keeps
+// its fallback, white for the background and black for the others.
 struct ColorRow {
 	PaletteSlot slot;
-	const char **option;
 	const char *defaultName;
+	const ColorFailure *failure;
 };
 
 static const ColorRow colorTable[] = {
-	{ foreground, &options.foregroundColor, nullptr },
-	{ hex,        &options.hexColor,        nullptr },
-	{ icon,       &options.iconColor,       "blue" },
-	{ border,     &options.borderColor,     "LightSlateGrey" },
-	{ xboat,      &options.xboatColor,      "MidnightBlue" },
-	{ redZone,    &options.redZoneColor,    "red" },
-	{ amberZone,  &options.amberZoneColor,  "LightGoldenrod" },
+	{ background, nullptr,          &backgroundFailure },
+	{ foreground, nullptr,          &slotFailure },
+	{ hex,        nullptr,          &slotFailure },
+	{ icon,       "blue",           &slotFailure },
+	{ border,     "LightSlateGrey", &slotFailure },
+	{ xboat,      "MidnightBlue",   &slotFailure },
+	{ redZone,    "red",            &slotFailure },
+	{ amberZone,  "LightGoldenrod", &slotFailure },
 };
+
+// How the palette is had: black on white without asking, every colour
+// asked for in the batch, or each asked for through Xlib in turn.
+enum PaletteRule { monochrome, batchedColors, colorsByXlib };
+
+// The start-up batch: the names asked for and the replies still to take.
+struct Batch {
+	ResourceNames names;
+	xcb_font_t fonts[fontCount];
+	xcb_void_cookie_t opened[fontCount];
+	xcb_query_font_cookie_t queried[fontCount];
+	PaletteRule rule;
+	xcb_alloc_named_color_cookie_t colors[paletteSlots];
+};
+
+static Batch batch;
+
+// Where Xlib looks for a colour database of its own when XCMSDB names none.
+static const char xcmsDatabase[] = "/usr/share/X11/Xcms.txt";
+
+// Opening is checked, so that a font that is not there comes back to us as
+// an error instead of going to Xlib's handler.
+static void requestFont(xcb_connection_t *connection, int i, const char *name)
+{
+	batch.fonts[i] = xcb_generate_id(connection);
+	batch.opened[i] = xcb_open_font_checked(connection, batch.fonts[i], strlen(name), name);
+	batch.queried[i] = xcb_query_font(connection, batch.fonts[i]);
+}
+
+static XCharStruct charStruct(const xcb_charinfo_t &info)
+{
+	return { info.left_side_bearing, info.right_side_bearing, info.character_width,
+	         info.ascent, info.descent, info.attributes };
+}
+
+// The per-character metrics and the properties of a queried font, as
+// XLoadQueryFont would have kept them; 0 when there is no memory for them.
+static int copyFontTables(XFontStruct *font, const xcb_query_font_reply_t *reply)
+{
+	int count = xcb_query_font_char_infos_length(reply);
+	if (count && !(font->per_char = (XCharStruct *)calloc(count, sizeof(XCharStruct))))
+		return 0;
+	const xcb_charinfo_t *infos = xcb_query_font_char_infos(reply);
+	for (int i = 0; i < count; i++)
+		font->per_char[i] = charStruct(infos[i]);
+	font->n_properties = xcb_query_font_properties_length(reply);
+	int properties = font->n_properties;
+	if (properties && !(font->properties = (XFontProp *)calloc(properties, sizeof(XFontProp))))
+		return 0;
+	const xcb_fontprop_t *values = xcb_query_font_properties(reply);
+	for (int i = 0; i < properties; i++)
+		font->properties[i] = { values[i].name, values[i].value };
+	return 1;
+}
+
+static XFontStruct *fontFromReply(Font id, const xcb_query_font_reply_t *reply)
+{
+	XFontStruct *font = (XFontStruct *)calloc(1, sizeof(XFontStruct));
+	if (!font)
+		return nullptr;
+	font->fid = id;
+	font->direction = reply->draw_direction;
+	font->min_char_or_byte2 = reply->min_char_or_byte2;
+	font->max_char_or_byte2 = reply->max_char_or_byte2;
+	font->min_byte1 = reply->min_byte1;
+	font->max_byte1 = reply->max_byte1;
+	font->all_chars_exist = reply->all_chars_exist;
+	font->default_char = reply->default_char;
+	font->min_bounds = charStruct(reply->min_bounds);
+	font->max_bounds = charStruct(reply->max_bounds);
+	font->ascent = reply->font_ascent;
+	font->descent = reply->font_descent;
+	if (copyFontTables(font, reply))
+		return font;
+	free(font->per_char);
+	free(font);
+	return nullptr;
+}
+
+// The batch's font i with its metrics, or null when it cannot be had.
+static XFontStruct *takeFont(xcb_connection_t *connection, int i)
+{
+	xcb_generic_error_t *error = nullptr;
+	xcb_query_font_reply_t *reply = xcb_query_font_reply(connection, batch.queried[i], &error);
+	free(error);
+	free(xcb_request_check(connection, batch.opened[i]));
+	XFontStruct *font = reply ? fontFromReply(batch.fonts[i], reply) : nullptr;
+	free(reply);
+	return font;
+}
 
 // The map's figures each have a GC of their own, so a redraw changes none.
 // Figures in a colour that fell to black are tiled, so they still stand out.
@@ -70,13 +182,15 @@ static const GcRow gcTable[] = {
 
 void loadFonts(void)
 {
-	for (const FontRow &row : fontTable) {
-		const char *name = *row.option ? *row.option : row.defaultName;
-		*row.font = XLoadQueryFont(display, name);
-		if (*row.font)
+	xcb_connection_t *connection = XGetXCBConnection(display);
+	for (int i = 0; i < fontCount; i++) {
+		const FontRow &row = fontTable[i];
+		const char *chosen = batch.names.fonts[i];
+		if ((*row.font = takeFont(connection, i)))
 			continue;
-		fprintf(stderr, "%s: Cannot open font \"%s\"\n", options.programName, name);
-		if (!*row.option)
+		fprintf(stderr, "%s: Cannot open font \"%s\"\n", batch.names.programName,
+		        chosen ? chosen : row.defaultName);
+		if (!chosen)
 			fputs(row.hint, stderr);
 		exit(1);
 	}
@@ -87,69 +201,115 @@ static Colormap defaultColormap(void)
 	return DefaultColormap(display, DefaultScreen(display));
 }
 
-enum { colorFound, colorUnknown, colorcellsFull };
-
-// Allocates `name` as a shared read-only cell of the default colormap in one
-// request; only a failure pays for the look-up that says which step failed.
-static int lookUpColor(const char *name, unsigned long *pixel)
+static const char *colorName(const ColorRow &row)
 {
-	XColor color, exact;
-	if (XAllocNamedColor(display, defaultColormap(), name, &color, &exact)) {
-		*pixel = color.pixel;
-		return colorFound;
-	}
-	return XParseColor(display, defaultColormap(), name, &exact) ? colorcellsFull : colorUnknown;
+	const char *chosen = batch.names.colors[row.slot];
+	return chosen ? chosen : row.defaultName;
 }
 
-// What a colour that cannot be had says: why, then what is used instead.
-struct ColorFailure {
-	const char *unknown;
-	const char *full;
-	const char *fallback;
-};
-
-static const ColorFailure backgroundFailure = {
-	"%s: %s - no such color in database\n", "%s: all colorcells allocated for %s!\n",
-	"\tusing default value\n",
-};
-static const ColorFailure slotFailure = {
-	"%s: %s - not in color database", "%s: all colorcells allocated for %s",
-	"...using black instead\n",
-};
-
-// Gives `slot` the colour `name`, or reports why not and keeps `fallback`.
-static void allocateColor(int slot, const char *name, unsigned long fallback,
-                          const ColorFailure &failure)
+// Whether Xlib hands the name to the server as it is: it reads a name that
+// begins with '#' or holds a ':' as numbers itself, and looks in its own
+// colour database, if there is one, before it asks the server.
+static int serverLooksUp(const char *name)
 {
-	palette[slot] = fallback;
-	if (!name)
-		return;
-	int found = lookUpColor(name, &palette[slot]);
-	if (found == colorFound)
-		return;
-	fprintf(stderr, found == colorUnknown ? failure.unknown : failure.full,
-	        options.programName, name);
-	fputs(failure.fallback, stderr);
+	return name[0] != '#' && !strchr(name, ':');
 }
 
 // Grey-scale visuals take the monochrome rule too: without colours there is
 // nothing better to draw with than black on white.
+static PaletteRule paletteRule(void)
+{
+	Visual *visual = DefaultVisual(display, DefaultScreen(display));
+	if (screenDepth == 1 || batch.names.blackAndWhite || visual->c_class <= GrayScale)
+		return monochrome;
+	if (getenv("XCMSDB") || access(xcmsDatabase, F_OK) == 0)
+		return colorsByXlib;
+	for (const ColorRow &row : colorTable)
+		if (colorName(row) && !serverLooksUp(colorName(row)))
+			return colorsByXlib;
+	return batchedColors;
+}
+
+void requestFontsAndColors(const ResourceNames &names)
+{
+	batch.names = names;
+	xcb_connection_t *connection = XGetXCBConnection(display);
+	for (int i = 0; i < fontCount; i++)
+		requestFont(connection, i, names.fonts[i] ? names.fonts[i] : fontTable[i].defaultName);
+	batch.rule = paletteRule();
+	if (batch.rule != batchedColors)
+		return;
+	for (const ColorRow &row : colorTable)
+		if (colorName(row))
+			batch.colors[row.slot] = xcb_alloc_named_color(connection, defaultColormap(),
+			                                               strlen(colorName(row)), colorName(row));
+}
+
+enum { colorFound, colorUnknown, colorcellsFull };
+
+// A colour that could not be allocated is looked up, to say which step failed.
+static int missingColor(const char *name)
+{
+	XColor exact;
+	return XParseColor(display, defaultColormap(), name, &exact) ? colorcellsFull : colorUnknown;
+}
+
+// The reply to the batch's allocation of the row's colour.
+static int takeColor(const ColorRow &row, unsigned long *pixel)
+{
+	xcb_connection_t *connection = XGetXCBConnection(display);
+	xcb_generic_error_t *error = nullptr;
+	xcb_alloc_named_color_reply_t *reply =
+		xcb_alloc_named_color_reply(connection, batch.colors[row.slot], &error);
+	free(error);
+	if (reply)
+		*pixel = reply->pixel;
+	free(reply);
+	return reply ? colorFound : missingColor(colorName(row));
+}
+
+// Allocates the colour as a shared read-only cell of the default colormap
+// the way Xlib reads its name.
+static int allocateByXlib(const char *name, unsigned long *pixel)
+{
+	XColor color, exact;
+	if (!XAllocNamedColor(display, defaultColormap(), name, &color, &exact))
+		return missingColor(name);
+	*pixel = color.pixel;
+	return colorFound;
+}
+
+static unsigned long fallbackPixel(const ColorRow &row)
+{
+	return row.slot == background ? whitePixel : blackPixel;
+}
+
+// Gives the row's slot its colour, or reports why not and keeps the fallback.
+static void allocateColor(const ColorRow &row)
+{
+	const char *name = colorName(row);
+	palette[row.slot] = fallbackPixel(row);
+	if (!name)
+		return;
+	int found = batch.rule == batchedColors ? takeColor(row, &palette[row.slot])
+	                                        : allocateByXlib(name, &palette[row.slot]);
+	if (found == colorFound)
+		return;
+	fprintf(stderr, found == colorUnknown ? row.failure->unknown : row.failure->full,
+	        batch.names.programName, name);
+	fputs(row.failure->fallback, stderr);
+}
+
 void setUpPalette(void)
 {
 	int screen = DefaultScreen(display);
-	Visual *visual = DefaultVisual(display, screen);
 	blackPixel = BlackPixel(display, screen);
 	whitePixel = WhitePixel(display, screen);
-	if (screenDepth == 1 || options.blackAndWhite || visual->c_class <= GrayScale) {
-		palette[background] = whitePixel;
-		for (const ColorRow &row : colorTable)
-			palette[row.slot] = blackPixel;
-		return;
-	}
-	allocateColor(background, options.backgroundColor, whitePixel, backgroundFailure);
 	for (const ColorRow &row : colorTable)
-		allocateColor(row.slot, *row.option ? *row.option : row.defaultName, blackPixel,
-		              slotFailure);
+		if (batch.rule == monochrome)
+			palette[row.slot] = fallbackPixel(row);
+		else
+			allocateColor(row);
 }
 
 // Icons are copied with graphics exposures off: nothing comes back for them.

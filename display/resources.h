@@ -19,6 +19,17 @@ struct IconSet {
 	int sizes[iconCount];
 };
 
+enum { fontCount = 3 };
+
+// What the resources are made from, as the command line names them; a null
+// name takes the default. Messages begin with programName.
+struct ResourceNames {
+	const char *programName;
+	const char *fonts[fontCount];       // normal, bold, small
+	const char *colors[paletteSlots];   // by slot
+	int blackAndWhite;                  // black on white, whatever the screen
+};
+
 extern FontSet fontSet;
 extern unsigned long palette[paletteSlots];
 extern unsigned long blackPixel, whitePixel;
@@ -27,7 +38,13 @@ extern GC mainGC, eraseGC, inverseGC, rubberGC;
 extern GC routeGC, gridGC, frameGC, boldGC, smallGC, ringGC, borderGC, redZoneGC, amberZoneGC, iconGC;
 extern IconSet iconSet;
 
+// Sends the requests for the three fonts and the palette's colours at once;
+// loadFonts and then setUpPalette take their replies.
+void requestFontsAndColors(const ResourceNames &names);
+// Ends the program, as its message says, at the first font that cannot be had.
 void loadFonts(void);
+// A colour that cannot be had is said, and its slot takes white (the
+// background) or black.
 void setUpPalette(void);
 void createGraphicsContexts(Window window);
 void createIcons(Window window);

@@ -82,6 +82,22 @@ static void openDisplay(void)
 	screenDepth = XDefaultDepth(display, DefaultScreen(display));
 }
 
+static ResourceNames resourceNames(void)
+{
+	ResourceNames names = { options.programName,
+	                        { options.normalFont, options.boldFont, options.smallFont }, {},
+	                        options.blackAndWhite };
+	names.colors[background] = options.backgroundColor;
+	names.colors[foreground] = options.foregroundColor;
+	names.colors[hex] = options.hexColor;
+	names.colors[border] = options.borderColor;
+	names.colors[xboat] = options.xboatColor;
+	names.colors[redZone] = options.redZoneColor;
+	names.colors[amberZone] = options.amberZoneColor;
+	names.colors[icon] = options.iconColor;
+	return names;
+}
+
 static void startUp(int argc, char **argv)
 {
 	if (!parseCommandLine(argc, argv)) {
@@ -90,6 +106,7 @@ static void startUp(int argc, char **argv)
 	}
 	loadSubsector();
 	openDisplay();
+	requestFontsAndColors(resourceNames());
 	loadFonts();
 	setUpPalette();
 	mapWindow = createTopLevelWindow("SUB-SECTOR", windowMargin, mapWidth, mapWindowHeight,

@@ -22,6 +22,8 @@ int startRenderer(const char *displayName, const char *dataPath)
 	if (!read || !parseCommandLine(2, argv) || !(display = XOpenDisplay(displayName)))
 		return 0;
 	screenDepth = DefaultDepth(display, DefaultScreen(display));
+	ResourceNames defaults = { name, {}, {}, 0 };
+	requestFontsAndColors(defaults);
 	loadFonts();
 	setUpPalette();
 	mapWindow = XCreateSimpleWindow(display, DefaultRootWindow(display), 10, 10, mapWidth,

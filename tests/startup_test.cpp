@@ -121,16 +121,33 @@ TEST(StartUp, FullColormapsNameTheColourThatGotNoCell)
 	Display *holder = XOpenDisplay(pseudo.server.name.c_str());
 	ASSERT_NE(holder, nullptr);
 	ASSERT_GT(fillColormap(holder), 100);
-	// The server keeps a few colours such as blue and red as shared cells; take others.
-	RunResult run = runHxm({ "-p", "-bg", "ivory", "-ic", "orchid", "-xc", "#123456", "-rc", "#fedcba", sample },
-	                       { "", pseudo.server.name, "", 0 });
-	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(run.errors, "hxm: all colorcells allocated for ivory!\n\tusing default value\n"
-	                      "hxm: all colorcells allocated for orchid...using black instead\n"
-	                      "hxm: all colorcells allocated for LightSlateGrey...using black instead\n"
-	                      "hxm: all colorcells allocated for #123456...using black instead\n"
-	                      "hxm: all colorcells allocated for #fedcba...using black instead\n"
-	                      "hxm: all colorcells allocated for LightGoldenrod...using black instead\n");
+	struct Case {
+		std::vector<std::string> options;
+		std::string errors;
+	};
+	// The server keeps a few colours such as blue and red as shared cells; take others. Names
+	// with numbers go through Xlib one by one, names alone to the server all at once; an
+	// unknown name is still told from a full colormap.
+	const std::string full = "hxm: all colorcells allocated for ";
+	const Case cases[] = {
+		{ { "-bg", "ivory", "-ic", "orchid", "-xc", "#123456", "-rc", "#fedcba" },
+		  full + "ivory!\n\tusing default value\n" + full + "orchid...using black instead\n" +
+		  full + "LightSlateGrey...using black instead\n" + full + "#123456...using black instead\n" +
+		  full + "#fedcba...using black instead\n" + full + "LightGoldenrod...using black instead\n" },
+		{ { "-bg", "ivory", "-fg", "nosuch", "-ic", "orchid", "-xc", "khaki", "-rc", "plum" },
+		  full + "ivory!\n\tusing default value\n" + "hxm: nosuch - not in color database...using black instead\n" +
+		  full + "orchid...using black instead\n" + full + "LightSlateGrey...using black instead\n" +
+		  full + "khaki...using black instead\n" + full + "plum...using black instead\n" +
+		  full + "LightGoldenrod...using black instead\n" },
+	};
+	for (const Case &c : cases) {
+		std::vector<std::string> args = c.options;
+		args.insert(args.begin(), "-p");
+		args.push_back(sample);
+		RunResult run = runHxm(args, { "", pseudo.server.name, "", 0 });
+		EXPECT_EQ(run.status, 0);
+		EXPECT_EQ(run.errors, c.errors);
+	}
 	XCloseDisplay(holder);
 }
 
