@@ -218,14 +218,14 @@ static int writeBand(const Dump &dump, xcb_get_image_reply_t *reply, int band)
 	return written;
 }
 
-// Every band is asked for and collected, also after a failure, so no reply
-// is left behind on the connection; the first failure keeps its errno. A
-// stop signal ends the wait at once: the replies still owed are discarded.
-static int writeImage(Dump *dump)
+// Every band is asked for and collected, also after a failure (`written`
+// 0), so no reply is left behind on the connection; the first failure keeps
+// its errno. A stop signal ends the wait at once: the replies still owed are
+// discarded. Band 0 has been asked for already.
+static int writeImage(Dump *dump, xcb_get_image_cookie_t *cookies, int written)
 {
 	xcb_connection_t *connection = XGetXCBConnection(display);
-	xcb_get_image_cookie_t cookies[bandCount];
-	int requested = 0, collected = 0, written = 1;
+	int requested = 1, collected = 0;
 	while (collected < bandCount) {
 		for (; requested < bandCount && requested <= collected + bandsAhead; requested++)
 			cookies[requested] = requestBand(connection, dump->pixmap, requested);
@@ -245,7 +245,8 @@ static int writeImage(Dump *dump)
 	return written;
 }
 
-// The colour query waits for the server to finish the rendering.
+// The first band goes out with the colour query, which waits for the server
+// to finish the rendering: one wait for both.
 static int produceDump(Dump *dump, const MapContent &content)
 {
 	if (!findLayout(&dump->layout))
@@ -254,9 +255,10 @@ static int produceDump(Dump *dump, const MapContent &content)
 	if (!(dump->file = openTemporary(dump->temporaryName)))
 		return failed(dump);
 	unfinishedName = dump->temporaryName;
-	if (!(dump->colorCount = buildColorTable(&dump->colors)) || stopRequested())
-		return failed(dump);
-	return (writeHead(*dump) || failed(dump)) && writeImage(dump);
+	xcb_get_image_cookie_t cookies[bandCount];
+	cookies[0] = requestBand(XGetXCBConnection(display), dump->pixmap, 0);
+	int head = (dump->colorCount = buildColorTable(&dump->colors)) && !stopRequested() && writeHead(*dump);
+	return writeImage(dump, cookies, head || failed(dump));
 }
 
 // Releases what the dump acquired; the file's close is part of its success.
