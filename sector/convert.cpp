@@ -112,14 +112,15 @@ static std::string convertRemarks(const std::string &remarks, ConversionCounts &
 	return codes;
 }
 
+// A digit, or one not known: "?" or "-".
 static bool isUwpCharacter(char c)
 {
-	return isalnum((unsigned char)c) || c == '?';
+	return isalnum((unsigned char)c) || c == '?' || c == '-';
 }
 
 bool isUwp(const std::string &text)
 {
-	if (text.size() != 9 || !strchr("ABCDEFGHXY?", text[0]) || text[0] == '\0' || text[7] != '-' ||
+	if (text.size() != 9 || !strchr("ABCDEFGHXY?", text[0]) || text[0] == '\0' || !strchr("- ", text[7]) ||
 	    !isUwpCharacter(text[8]))
 		return false;
 	for (int i = 1; i < 7; i++)
@@ -168,6 +169,10 @@ static std::string convertWorld(const SourceWorld &source, long long line, Conve
 	ConversionCounts &counts = conversion.sector.counts;
 	World w = {};
 	std::string uwp = toLatin1(source.uwp);
+	if (uwp[7] == ' ') {   // the old form, without the dash
+		uwp[7] = '-';
+		counts.uwpsWithoutDash++;
+	}
 	copyText(w.name, nameWidth, convertName(source.name, line, conversion.diagnostics));
 	copyText(w.hexText, hexWidth, source.hex);
 	copyText(w.starport, 1, uwp.substr(0, 1));
@@ -221,6 +226,10 @@ int takeWorld(const SourceWorld &source, long long line, Conversion &conversion)
 
 static void takeRoutes(SectorHex from, SectorHex to, Sector &sector)
 {
+	if (subsectorOf(from) < 0 && subsectorOf(to) < 0) {
+		sector.counts.routesOutside++;
+		return;
+	}
 	for (int index = 0; index < subsectorCount; index++) {
 		RouteEnds ends;
 		if (!clipRoute(from, to, index, ends))
@@ -268,11 +277,24 @@ static void takeBorder(const std::vector<SectorHex> &perimeter, Sector &sector)
 			mergeSides(sector.borders[index], regionBorderSides(perimeter, index));
 }
 
+// A name that only stands in for one: "sec_D", "Subsector D", the letter alone.
+static bool isPlaceholder(const std::string &name)
+{
+	std::string key = lower(name);
+	for (const std::string prefix : { "", "sec_", "subsector " })
+		if (key.size() == prefix.size() + 1 && key.compare(0, prefix.size(), prefix) == 0 &&
+		    subsectorOfLetter(toupper((unsigned char)key.back())) >= 0)
+			return true;
+	return false;
+}
+
 void takeName(RankedName &name, const std::string &text, NameSource source)
 {
 	std::string kept = trim(firstCharacters(text, nameCapacity));
-	if (source < name.source && !kept.empty())
-		name = { kept, source };
+	bool placeholder = isPlaceholder(kept);
+	bool better = placeholder == name.placeholder ? source < name.source : !placeholder;
+	if (!kept.empty() && (name.source == noName || better))
+		name = { kept, source, placeholder };
 }
 
 void applyMetadata(const SectorMetadata &metadata, Sector &sector)

@@ -30,7 +30,8 @@ struct Conversion {
 int takeWorld(const SourceWorld &source, long long line, Conversion &conversion);
 void takeRoute(const SourceRoute &source, long long line, Conversion &conversion);
 void takeName(RankedName &name, const std::string &text, NameSource source);
-// A UWP: starport, six characters, a dash and the tech level.
+// A UWP: starport, six characters, a dash (or, in the old form, a blank)
+// and the tech level; a digit not known is "?" or "-".
 bool isUwp(const std::string &text);
 // A hex number 0101 to 3240, and the hex it names.
 bool isHexNumber(const std::string &text, SectorHex &hex);

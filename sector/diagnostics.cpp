@@ -59,6 +59,10 @@ void Diagnostics::reportTotals(const ConversionCounts &counts) const
 		warn(std::to_string(counts.allegiancesCut) + " allegiances cut to two characters");
 	if (counts.gasGiantsUnknown)
 		warn(std::to_string(counts.gasGiantsUnknown) + " unknown gas giant counts written as blanks");
+	if (counts.routesOutside)
+		warn(std::to_string(counts.routesOutside) + " routes left out: both ends lie in neighbouring sectors");
+	if (counts.uwpsWithoutDash)
+		warn(std::to_string(counts.uwpsWithoutDash) + " UWPs read in the old form without the dash (\"C978643 3\")");
 	if (counts.routesTooLong)
 		warn(std::to_string(counts.routesTooLong) + " routes left out: they reach beyond the next subsector");
 }

@@ -20,6 +20,8 @@ struct ConversionCounts {
 	int allegiancesCut = 0;
 	int gasGiantsUnknown = 0;
 	int routesTooLong = 0;
+	int routesOutside = 0;        // both ends in neighbouring sectors
+	int uwpsWithoutDash = 0;      // the old form, "C978643 3"
 };
 
 // The messages of one run about one input, written to `errors`.

@@ -2,6 +2,7 @@
 // by the look of the fields), tab-delimited with a header row, and
 // column-delimited with a header over a line of dashes. Besides the worlds:
 // classic route lines and the lines that name the sector and its subsectors.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -57,9 +58,15 @@ struct Reading {
 	std::string pendingName;
 };
 
+// The orbit of a companion star among the remarks: "S0", "S8", "S12".
+static bool isCompanionOrbit(const std::string &text)
+{
+	return text.size() >= 2 && text.size() <= 3 && text[0] == 'S' && allDigits(text.substr(1));
+}
+
 static bool isBaseToken(const std::string &text)
 {
-	if (text.size() > 3)
+	if (text.size() > 3 || isCompanionOrbit(text))
 		return false;
 	for (char c : text)
 		if (!isupper((unsigned char)c) && !isdigit((unsigned char)c) && c != '-')
@@ -80,6 +87,13 @@ struct ClassicParts {
 	std::string name, hex, uwp, tail;
 };
 
+// Of the old form, whose blank could be any field's end, only a UWP
+// followed by a blank or the line's end.
+static bool uwpEnds(const std::string &text, size_t uwp)
+{
+	return text[uwp + 7] == '-' || uwp + 9 == text.size() || isspace((unsigned char)text[uwp + 9]);
+}
+
 static bool splitClassicLine(const std::string &text, ClassicParts &parts)
 {
 	for (size_t at = 0; at + 4 <= text.size(); at++) {
@@ -88,7 +102,7 @@ static bool splitClassicLine(const std::string &text, ClassicParts &parts)
 		size_t uwp = at + 4;
 		while (uwp < text.size() && isspace((unsigned char)text[uwp]))
 			uwp++;
-		if (uwp > at + 4 && isUwp(text.substr(uwp, 9))) {
+		if (uwp > at + 4 && isUwp(text.substr(uwp, 9)) && uwpEnds(text, uwp)) {
 			parts = { trim(text.substr(0, at)), text.substr(at, 4), text.substr(uwp, 9), text.substr(uwp + 9) };
 			return true;
 		}
@@ -253,6 +267,41 @@ static void readTabLine(const std::string &text, long long line, Reading &readin
 	takeWorldOf(world, line, reading);
 }
 
+// Where the first UWP of the line stands, in characters; npos for none.
+static size_t uwpByLook(const std::string &text, const std::vector<size_t> &starts)
+{
+	for (const Token &token : tokens(text))
+		if (isUwp(text.substr(token.offset, 9)) && uwpEnds(text, token.offset))
+			return std::lower_bound(starts.begin(), starts.end(), token.offset) - starts.begin();
+	return std::string::npos;
+}
+
+// The fields of a line that a long field shifted off its columns: the UWP
+// where its look shows it, the field before it running up to it, and the
+// fields after it moved by as much as it was.
+static bool readShiftedColumns(const std::string &text, const std::vector<Span> &spans, SourceWorld &world)
+{
+	std::vector<size_t> starts = characterStarts(text);
+	size_t uwp = uwpByLook(text, starts), uwpColumn = std::string::npos, before = 0;
+	for (const Span &span : spans)
+		if (span.field == &SourceWorld::uwp)
+			uwpColumn = span.start;
+	if (uwp == std::string::npos || uwpColumn == std::string::npos)
+		return false;
+	for (const Span &span : spans)
+		if (span.start < uwpColumn)
+			before = span.start;
+	if (uwp <= before)
+		return false;
+	for (const Span &span : spans) {
+		size_t start = span.start < uwpColumn ? span.start : span.start + uwp - uwpColumn;
+		size_t width = span.start == before ? uwp - before : span.width;
+		if (span.field)
+			world.*span.field = trim(characters(text, starts, start, width));
+	}
+	return looksLikeWorld(world);
+}
+
 static void readColumnLine(const std::string &text, long long line, Reading &reading)
 {
 	std::vector<size_t> starts = characterStarts(text);
@@ -261,9 +310,12 @@ static void readColumnLine(const std::string &text, long long line, Reading &rea
 		if (span.field)
 			world.*span.field = trim(characters(text, starts, span.start, span.width));
 	ClassicParts parts;
+	SourceWorld shifted;
 	// A line that a long name shifted off its columns is read by the look of its fields.
 	if (!looksLikeWorld(world) && splitClassicLine(text, parts))
 		readClassicLine(text, line, reading);
+	else if (!looksLikeWorld(world) && readShiftedColumns(text, reading.spans, shifted))
+		takeWorldOf(shifted, line, reading);
 	else
 		takeWorldOf(world, line, reading);
 }
@@ -342,26 +394,66 @@ static void readComment(const std::string &text, Sector &sector)
 		takeName(sector.subsectorNames[index], text.substr(at), fromSubsectorComment);
 }
 
-// "@SUB-SECTOR: NAME SECTOR: SECTOR": the subsector is that of the worlds after it.
-static void readSubsectorLine(const std::string &text, Reading &reading)
+// The subsector of "@SUB-SECTOR C:", its letter and colon passed; -1 when
+// the line names none.
+static int subsectorLetterAt(const std::string &text, size_t &at)
 {
-	size_t at = expect(text, 1, "sub-sector:");
-	if (at == std::string::npos)
-		return;
-	std::string rest = text.substr(at);
-	size_t sectorAt = lower(rest).find("sector:");
-	takeName(reading.conversion.sector.sectorName, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7),
-	         fromSubsectorLine);
-	reading.pendingName = trim(rest.substr(0, sectorAt));
+	size_t letter = skipBlanks(text, at);
+	int index = letter < text.size() ? subsectorOfLetter(toupper((unsigned char)text[letter])) : -1;
+	size_t colon = index < 0 ? std::string::npos : expect(text, letter + 1, ":");
+	if (colon == std::string::npos)
+		return -1;
+	at = colon;
+	return index;
 }
 
-// "C: NAME" in a classic file.
+// "@SUB-SECTOR: NAME SECTOR: SECTOR": the subsector is that of the worlds
+// after it; "@SUB-SECTOR C: NAME SECTOR: SECTOR" names C.
+static void readSubsectorLine(const std::string &text, Reading &reading)
+{
+	size_t at = expect(text, 1, "sub-sector");
+	if (at == std::string::npos)
+		return;
+	int index = subsectorLetterAt(text, at);
+	if (index < 0 && (at = expect(text, at, ":")) == std::string::npos)
+		return;
+	Sector &sector = reading.conversion.sector;
+	std::string rest = text.substr(at);
+	size_t sectorAt = lower(rest).find("sector:");
+	takeName(sector.sectorName, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7), fromSubsectorLine);
+	std::string name = trim(rest.substr(0, sectorAt));
+	if (index >= 0)
+		takeName(sector.subsectorNames[index], name, fromSubsectorLine);
+	else
+		reading.pendingName = name;
+}
+
+// A word such as "sub_a.dat": a stem of letters, digits, "_" and "-", and an
+// extension of up to four small letters.
+static bool isFileName(const std::string &word)
+{
+	size_t dot = word.rfind('.');
+	if (dot == std::string::npos || dot == 0 || word.size() - dot - 1 < 1 || word.size() - dot - 1 > 4)
+		return false;
+	for (size_t i = 0; i < word.size(); i++)
+		if (i < dot ? !isalnum((unsigned char)word[i]) && !strchr("_-", word[i])
+		            : i > dot && !islower((unsigned char)word[i]))
+			return false;
+	return true;
+}
+
+// "C: NAME" in a classic file; a file name after the name ("A: Regina
+// sub_a.dat", as some tools write them) is no part of it.
 static bool readLetterLine(const std::string &text, Sector &sector)
 {
 	int index = text.size() > 3 ? subsectorOfLetter(text[0]) : -1;
 	if (index < 0 || text[1] != ':' || text[2] != ' ')
 		return false;
-	takeName(sector.subsectorNames[index], text.substr(3), fromLetterLine);
+	std::string name = text.substr(3);
+	std::vector<Token> found = tokens(name);
+	if (found.size() > 1 && isFileName(found.back().text))
+		name.resize(found.back().offset);
+	takeName(sector.subsectorNames[index], name, fromLetterLine);
 	return true;
 }
 

@@ -155,4 +155,82 @@ TEST(SectorInput, UnreadableMetadataBesideTheData)
 	}
 }
 
+// What real files hold and the old code misread, fixture by fixture, from
+// the title on, and all that is said. Before: companion orbits S0, S12 were
+// taken for scout bases (S12 even for naval and scout, A); X200000-- and the
+// old form C978643 3 were no UWPs, the worlds lost; a column line shifted by a
+// long name was "no UWP", lost too; routes with both ends in neighbouring
+// sectors left out in silence.
+TEST(SectorInput, RealFilesReadRight)
+{
+	struct Case {
+		std::string arguments, fromTitle, errors;
+	} cases[] = {
+		{ "-s C companions.sec",
+		  "@Cindermark, subsector C\n"
+		  "Binary        1701 C544755-7    Ag Ni                0 Im\n"
+		  "Trinary       1702 B586878-A    Ri                   4 Im\n"
+		  "Scouted       1703 A867A98-C  S Hi                   2 Im\n"
+		  "Naval         1704 B7657A9-9  N Ag                   3 Im\n",
+		  "hxm-sector: 4 remarks dropped (not two-character trade codes, or beyond the fifth)\n" },
+		{ "-s C oldforms.sec",
+		  "@Cindermark, subsector C\n"
+		  "Unsurveyed    1701 X200000--    Ba                   0 --\n"
+		  "Guessed       1702 C5?7??7-?    Ni                   0 Im\n"
+		  "Olden         1703 C978643-3    Ag Ni                1 Im\n"
+		  "Elder         1704 B586878-A  N Ri                   4 Im\n",
+		  "hxm-sector: 2 UWPs read in the old form without the dash (\"C978643 3\")\n" },
+		{ "-s C shifted.txt",
+		  "@Cindermark, subsector C\n"
+		  "Corvel        1703 C544755-7  A Ag Ni Ga             0 Im\n"
+		  "The Very Long 1804 B7657A9-9  W Ag Ri           R    3 Im\n"
+		  "Meridian      2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n"
+		  "Twenty-One Ch 2107 D766523-5  S Ag Ni                1 Zh\n",
+		  "hxm-sector: shifted.txt:5: name \"The Very Long Name Of Old Tharn\" written as \"The Very Long\"\n"
+		  "hxm-sector: shifted.txt:7: name \"Twenty-One Characters\" written as \"Twenty-One Ch\"\n"
+		  "hxm-sector: no metadata in shifted.xml"
+		  " (column-delimited files hold no routes or borders; -m names the metadata)\n"
+		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		{ "-m neighbours.xml gap.sec",
+		  std::string(gapWorlds) + "$0505 0604  0 0\n$0101 0140  0-1\n",
+		  "hxm-sector: 2 routes left out: both ends lie in neighbouring sectors\n" },
+	};
+	TempDir dir;   // the fixtures by their short names, as in the messages
+	ASSERT_EQ(system(("cp " + sectorFixture("*") + " " + dir.path).c_str()), 0);
+	for (const Case &c : cases) {
+		Output run = sectorTool(c.arguments, dir.path);
+		EXPECT_EQ(run.status, 0) << c.arguments;
+		EXPECT_EQ(run.out.substr(run.out.find('@')), c.fromTitle) << c.arguments;
+		EXPECT_EQ(run.errors, c.errors) << c.arguments;
+	}
+}
+
+// "@SUB-SECTOR D: NAME", a file name after a letter line's name, and
+// placeholders that give way to the real name of a later or lesser source.
+// Before: D was "sec_D" (the letter form was not read), A "Verdance
+// sub_a.dat", B "sec_B", C "C", E "Subsector E".
+TEST(SectorInput, SubsectorNamesOfOlderFiles)
+{
+	TempDir dir;
+	Output list = sectorTool("-l " + sectorFixture("names.sec"), dir.path);
+	EXPECT_EQ(list.status, 0);
+	EXPECT_EQ(list.out.substr(0, list.out.find("F  ")),
+	          "A   1 worlds   0 routes   0 border sides  Verdance\n"
+	          "B   0 worlds   0 routes   0 border sides  Brinefold\n"
+	          "C   0 worlds   0 routes   0 border sides  Emberfall\n"
+	          "D   0 worlds   0 routes   0 border sides  Ashlands\n"
+	          "E   0 worlds   0 routes   0 border sides  Hollowmere\n");
+	EXPECT_EQ(list.errors, "");
+	Output title = sectorTool("-s D " + sectorFixture("names.sec"), dir.path);
+	EXPECT_NE(title.out.find("\n@Ashlands (Cindermark)\n"), std::string::npos) << title.out;
+
+	// Names that only look like placeholders or file names stay whole.
+	for (const char *name : { "Sector D", "sec_DD", "St. Ives", "Regina 2.0", "Ex Sub_a.DAT" }) {
+		writeFile(dir.path + "/one.sec", std::string("C: ") + name + "\nCorvel        1703 C544755-7  A Ag  310 Im\n");
+		Output run = sectorTool("-s C one.sec", dir.path);
+		EXPECT_NE(run.out.find(std::string("\n@") + name + "\n"), std::string::npos) << run.out;
+	}
+}
+
 } // namespace
