@@ -12,6 +12,9 @@ enum {
 	subsectorsAcross = sectorColumns / gridColumns,
 	// Wider perimeters are not what a file can hold; they give no sides.
 	maxRegionSpan = 1024,
+	// More than any real border needs; a file of gaps alone cannot make its
+	// perimeters grow without bound.
+	maxBridgeHexes = 4096,
 };
 
 // Odd columns (01, 03, ...) sit half a hex higher than even ones.
@@ -124,10 +127,12 @@ std::vector<PerimeterGap> bridgeGaps(std::vector<SectorHex> &perimeter)
 {
 	std::vector<PerimeterGap> gaps;
 	std::vector<SectorHex> bridged;
+	size_t added = 0;
 	for (size_t i = 0; i < perimeter.size(); i++) {
 		SectorHex from = perimeter[i], to = perimeter[(i + 1) % perimeter.size()];
 		bridged.push_back(from);
-		if (hexDistance(from, to) <= 1)
+		int distance = hexDistance(from, to);
+		if (distance <= 1 || (added += distance - 1) > maxBridgeHexes)
 			continue;
 		gaps.push_back({ from, to });
 		appendPath(from, to, bridged);

@@ -46,7 +46,8 @@ std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, 
 // the same hex), the last back to the first included.
 struct PerimeterGap { SectorHex from, to; };
 // Fills each gap of the perimeter with the hexes of a shortest path across it,
-// so that the region it encloses is closed; returns the gaps it filled.
+// so that the region it encloses is closed, up to a few thousand hexes in all;
+// returns the gaps it filled.
 std::vector<PerimeterGap> bridgeGaps(std::vector<SectorHex> &perimeter);
 // Appends the sides of `more` whose segment `sides` does not hold yet (as the same
 // side of the same hex, or as the opposite side of the hex across it).

@@ -285,6 +285,15 @@ TEST(SectorGeometry, PerimeterGapsBridged)
 		for (size_t i = 0; i < perimeter.size(); i++)
 			EXPECT_TRUE(adjacent(perimeter[i], perimeter[(i + 1) % perimeter.size()])) << *c.perimeter.begin() << " at " << i;
 	}
+
+	// A hostile listing of gaps alone grows by a few thousand hexes, no more:
+	// 27 of its gaps of 147 hexes.
+	std::vector<SectorHex> hostile;
+	for (int i = 0; i < 1000; i++)
+		hostile.push_back(i % 2 ? SectorHex{ 99, 99 } : SectorHex{ 0, 0 });
+	EXPECT_FALSE(bridgeGaps(hostile).empty());
+	EXPECT_EQ(hostile.size(), 1000u + 27 * 147);
+	EXPECT_LE(hostile.size(), 1000u + 4096u);
 }
 
 } // namespace
