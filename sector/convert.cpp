@@ -1,5 +1,5 @@
-// From a sector's fields to the fields hxm reads, and into the subsector
-// being gathered.
+// From a sector's fields to the fields hxm reads, and into the sector
+// being read.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -164,16 +164,16 @@ static int convertGasGiants(const std::string &pbg, ConversionCounts &counts)
 
 // The world as the line hxm reads. Its place in the grid and its kind are
 // not in the line: hxm's reader takes them from the hex number and the UWP.
-static std::string convertWorld(const SourceWorld &source, long long line, Conversion &conversion)
+static std::string convertWorld(const SourceWorld &source, long long line, ConversionCounts &counts,
+                                Diagnostics &diagnostics)
 {
-	ConversionCounts &counts = conversion.sector.counts;
 	World w = {};
 	std::string uwp = toLatin1(source.uwp);
 	if (uwp[7] == ' ') {   // the old form, without the dash
 		uwp[7] = '-';
 		counts.uwpsWithoutDash++;
 	}
-	copyText(w.name, nameWidth, convertName(source.name, line, conversion.diagnostics));
+	copyText(w.name, nameWidth, convertName(source.name, line, diagnostics));
 	copyText(w.hexText, hexWidth, source.hex);
 	copyText(w.starport, 1, uwp.substr(0, 1));
 	copyText(w.uwp, uwpWidth, uwp.substr(1));
@@ -215,35 +215,31 @@ int takeWorld(const SourceWorld &source, long long line, Conversion &conversion)
 	}
 	if (!claimHex(place, source.hex, line, conversion))
 		return -1;
-	std::string world = convertWorld(source, line, conversion);
-	Sector &sector = conversion.sector;
 	int index = subsectorOf(place);
-	sector.worldCounts[index]++;
-	if (index == sector.chosen)
-		sector.worlds.push_back(world);
+	SubsectorPart &part = conversion.sector.subsectors[index];
+	part.worlds.push_back(convertWorld(source, line, part.counts, conversion.diagnostics));
 	return index;
 }
 
+// Counted for each subsector it touches; kept while one of them can use it.
 static void takeRoutes(SectorHex from, SectorHex to, Sector &sector)
 {
 	if (subsectorOf(from) < 0 && subsectorOf(to) < 0) {
-		sector.counts.routesOutside++;
+		sector.routesOutside++;
 		return;
 	}
+	bool kept = false;
 	for (int index = 0; index < subsectorCount; index++) {
 		RouteEnds ends;
 		if (!clipRoute(from, to, index, ends))
 			continue;
-		// hxm moves the second hex at most one subsector over.
-		if (ends.dx < -1 || ends.dx > 1 || ends.dy < -1 || ends.dy > 1) {
-			sector.counts.routesTooLong += index == sector.chosen;
-			continue;
-		}
-		// Beyond what hxm holds only the count grows, for the warning.
-		if (index == sector.chosen && sector.routeCounts[index] < maxRoutes)
-			sector.routes.push_back(ends);
-		sector.routeCounts[index]++;
+		SubsectorPart &part = sector.subsectors[index];
+		int &count = withinNextSubsector(ends) ? part.routeCount : part.counts.routesTooLong;
+		kept = kept || count < maxRoutes;
+		count++;
 	}
+	if (kept)
+		sector.routes.push_back({ from, to });
 }
 
 // A direction of a classic route: one sign and digits.
@@ -268,13 +264,14 @@ void takeRoute(const SourceRoute &source, long long line, Conversion &conversion
 	takeRoutes(start, classicRouteEnd(start, end, dx, dy), conversion.sector);
 }
 
-// The region is laid out again for each subsector: only for those the
-// output shows.
+// The region is laid out once; each subsector takes the sides of its hexes.
 static void takeBorder(const std::vector<SectorHex> &perimeter, Sector &sector)
 {
+	std::vector<HexSide> sides[subsectorCount];
+	for (const HexSide &side : regionBorderSides(perimeter))
+		sides[subsectorOf(side.hex)].push_back(side);
 	for (int index = 0; index < subsectorCount; index++)
-		if (sector.chosen < 0 || index == sector.chosen)
-			mergeSides(sector.borders[index], regionBorderSides(perimeter, index));
+		mergeSides(sector.subsectors[index].borders, sides[index]);
 }
 
 // A name that only stands in for one: "sec_D", "Subsector D", the letter alone.
@@ -299,9 +296,9 @@ void takeName(RankedName &name, const std::string &text, NameSource source)
 
 void applyMetadata(const SectorMetadata &metadata, Sector &sector)
 {
-	takeName(sector.sectorName, metadata.name, fromMetadata);
+	takeName(sector.name, metadata.name, fromMetadata);
 	for (int index = 0; index < subsectorCount; index++)
-		takeName(sector.subsectorNames[index], metadata.subsectorNames[index], fromMetadata);
+		takeName(sector.subsectors[index].name, metadata.subsectorNames[index], fromMetadata);
 	for (const MetadataRoute &route : metadata.routes)
 		takeRoutes(route.start, route.end, sector);
 	for (const MetadataBorder &border : metadata.borders)

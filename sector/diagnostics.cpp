@@ -35,7 +35,7 @@ void Diagnostics::warn(const std::string &what) const
 	fprintf(errors, "%s: %s\n", programName, escapedControls(what).c_str());
 }
 
-void Diagnostics::reportBasesDropped(const ConversionCounts &counts) const
+void Diagnostics::reportBasesDropped(const ConversionCounts &counts, const std::string &which) const
 {
 	std::string codes;
 	for (int code = 0; code < 256; code++)
@@ -43,26 +43,36 @@ void Diagnostics::reportBasesDropped(const ConversionCounts &counts) const
 			codes += std::string(codes.empty() ? "" : ", ") + std::to_string(counts.basesDropped[code]) + " " +
 			         char(code);
 	if (!codes.empty())
-		warn("base codes dropped (no icon, or a second base): " + codes);
+		warn(which + ": base codes dropped (no icon, or a second base): " + codes);
 }
 
-void Diagnostics::reportTotals(const ConversionCounts &counts) const
+void Diagnostics::reportNotShown() const
 {
 	for (int kind = 0; kind < diagnosticKinds; kind++)
 		if (kindCounts[kind] > shownPerKind)
 			warn(std::to_string(kindCounts[kind] - shownPerKind) + " more " + kindSummaries[kind] + " not shown");
+}
+
+void Diagnostics::reportRoutesOutside(int count) const
+{
+	if (count)
+		warn(std::to_string(count) + " routes left out: both ends lie in neighbouring sectors");
+}
+
+void Diagnostics::reportConversion(const ConversionCounts &counts, const std::string &which) const
+{
 	if (counts.remarksDropped)
-		warn(std::to_string(counts.remarksDropped) +
+		warn(which + ": " + std::to_string(counts.remarksDropped) +
 		     " remarks dropped (not two-character trade codes, or beyond the fifth)");
-	reportBasesDropped(counts);
+	reportBasesDropped(counts, which);
 	if (counts.allegiancesCut)
-		warn(std::to_string(counts.allegiancesCut) + " allegiances cut to two characters");
+		warn(which + ": " + std::to_string(counts.allegiancesCut) + " allegiances cut to two characters");
 	if (counts.gasGiantsUnknown)
-		warn(std::to_string(counts.gasGiantsUnknown) + " unknown gas giant counts written as blanks");
-	if (counts.routesOutside)
-		warn(std::to_string(counts.routesOutside) + " routes left out: both ends lie in neighbouring sectors");
+		warn(which + ": " + std::to_string(counts.gasGiantsUnknown) + " unknown gas giant counts written as blanks");
 	if (counts.uwpsWithoutDash)
-		warn(std::to_string(counts.uwpsWithoutDash) + " UWPs read in the old form without the dash (\"C978643 3\")");
+		warn(which + ": " + std::to_string(counts.uwpsWithoutDash) +
+		     " UWPs read in the old form without the dash (\"C978643 3\")");
 	if (counts.routesTooLong)
-		warn(std::to_string(counts.routesTooLong) + " routes left out: they reach beyond the next subsector");
+		warn(which + ": " + std::to_string(counts.routesTooLong) +
+		     " routes left out: they reach beyond the next subsector");
 }

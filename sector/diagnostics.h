@@ -13,14 +13,13 @@ enum DiagnosticKind {
 	badRoute, duplicateHex, nameChanged, diagnosticKinds
 };
 
-// What the conversion dropped or shortened.
+// What the conversion dropped or shortened of some subsectors.
 struct ConversionCounts {
 	int remarksDropped = 0;
 	int basesDropped[256] = {};   // by code
 	int allegiancesCut = 0;
 	int gasGiantsUnknown = 0;
 	int routesTooLong = 0;
-	int routesOutside = 0;        // both ends in neighbouring sectors
 	int uwpsWithoutDash = 0;      // the old form, "C978643 3"
 };
 
@@ -37,12 +36,17 @@ public:
 	void noteLine(DiagnosticKind kind, long long line, const std::string &what);
 	// A message about the run, not about one line.
 	void warn(const std::string &what) const;
-	// The counts of what was not shown and of the conversion, once.
-	void reportTotals(const ConversionCounts &counts) const;
+	// The counts of the messages that were not shown, once.
+	void reportNotShown() const;
+	// What the conversion dropped of the subsectors written, `which` of them
+	// ("subsector C", "subsectors A-P").
+	void reportConversion(const ConversionCounts &counts, const std::string &which) const;
+	// The routes of the metadata that no subsector holds: both ends outside.
+	void reportRoutesOutside(int count) const;
 
 private:
 	void message(DiagnosticKind kind, long long line, const std::string &text);
-	void reportBasesDropped(const ConversionCounts &counts) const;
+	void reportBasesDropped(const ConversionCounts &counts, const std::string &which) const;
 
 	FILE *errors;
 	std::string sourceName = "-";

@@ -162,7 +162,7 @@ static void takeWorldOf(const SourceWorld &world, long long line, Reading &readi
 	if (index < 0)
 		return;
 	if (!reading.pendingName.empty())
-		takeName(reading.conversion.sector.subsectorNames[index], reading.pendingName, fromSubsectorLine);
+		takeName(reading.conversion.sector.subsectors[index].name, reading.pendingName, fromSubsectorLine);
 	reading.pendingName.clear();
 }
 
@@ -383,7 +383,7 @@ static void readComment(const std::string &text, Sector &sector)
 	if (at == std::string::npos)
 		at = expect(text, 1, "sector");
 	if ((at = expect(text, at, ":")) != std::string::npos) {
-		takeName(sector.sectorName, text.substr(at), fromNameComment);
+		takeName(sector.name, text.substr(at), fromNameComment);
 		return;
 	}
 	at = expect(text, 1, "subsector");
@@ -391,7 +391,7 @@ static void readComment(const std::string &text, Sector &sector)
 		return;
 	int index = subsectorOfLetter(toupper((unsigned char)text[at]));
 	if (index >= 0 && (at = expect(text, at + 1, ":")) != std::string::npos)
-		takeName(sector.subsectorNames[index], text.substr(at), fromSubsectorComment);
+		takeName(sector.subsectors[index].name, text.substr(at), fromSubsectorComment);
 }
 
 // The subsector of "@SUB-SECTOR C:", its letter and colon passed; -1 when
@@ -420,10 +420,10 @@ static void readSubsectorLine(const std::string &text, Reading &reading)
 	Sector &sector = reading.conversion.sector;
 	std::string rest = text.substr(at);
 	size_t sectorAt = lower(rest).find("sector:");
-	takeName(sector.sectorName, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7), fromSubsectorLine);
+	takeName(sector.name, sectorAt == std::string::npos ? "" : rest.substr(sectorAt + 7), fromSubsectorLine);
 	std::string name = trim(rest.substr(0, sectorAt));
 	if (index >= 0)
-		takeName(sector.subsectorNames[index], name, fromSubsectorLine);
+		takeName(sector.subsectors[index].name, name, fromSubsectorLine);
 	else
 		reading.pendingName = name;
 }
@@ -453,7 +453,7 @@ static bool readLetterLine(const std::string &text, Sector &sector)
 	std::vector<Token> found = tokens(name);
 	if (found.size() > 1 && isFileName(found.back().text))
 		name.resize(found.back().offset);
-	takeName(sector.subsectorNames[index], name, fromLetterLine);
+	takeName(sector.subsectors[index].name, name, fromLetterLine);
 	return true;
 }
 

@@ -1,6 +1,9 @@
-// A whole sector (32 x 40 hexes, subsectors A to P) read line by line from
-// the sector formats people keep, converted, and written as one subsector of
-// hxm data. Only what the chosen subsector needs is kept, and the names.
+// A whole sector (32 x 40 hexes, subsectors A to P) read once from the
+// sector formats people keep, with every subsector kept: its names, world
+// lines, routes and border sides. A subsector is chosen only when it is
+// written: as an hxm data file, as hxm's own Subsector record, or all
+// sixteen into a folder. Routes and borders are kept sector-wide too, whole
+// across the subsector edges, for a map of the whole sector.
 #ifndef HXM_SECTOR_H
 #define HXM_SECTOR_H
 
@@ -11,6 +14,7 @@
 #include "sector/diagnostics.h"
 #include "sector/metadata.h"
 #include "sector/sectorgeometry.h"
+#include "subsector/subsector.h"
 
 enum SectorFormat { unknownFormat, classicFormat, tabFormat, columnFormat };
 
@@ -24,19 +28,35 @@ struct RankedName {
 	bool placeholder = false;
 };
 
-struct Sector {
-	int chosen = 0;                // the subsector written, 0 (A) to 15 (P); -1 lists them all
-	SectorFormat format = unknownFormat;
-	RankedName sectorName;
-	RankedName subsectorNames[subsectorCount];
-	int worldCounts[subsectorCount] = {}, routeCounts[subsectorCount] = {};
-	ConversionCounts counts;       // of the whole input; the routes left out of the chosen subsector
-	// What goes into the chosen subsector's file: its world lines (their hex
-	// numbers as in the sector), its routes within what hxm holds, and its
-	// border sides (those of every subsector for the listing).
+// A route with both its ends, in the sector's numbering continued into the
+// neighbouring sectors (column 0 lies left of 01, row 41 below 40).
+struct SectorRoute {
+	SectorHex from, to;
+};
+
+// What the sector holds of one subsector.
+struct SubsectorPart {
+	RankedName name;
+	// Its world lines as hxm reads them, in the order read; their hex
+	// numbers the sector's own. A hex holds one world: at most 80.
 	std::vector<std::string> worlds;
-	std::vector<RouteEnds> routes;
-	std::vector<HexSide> borders[subsectorCount];
+	int routeCount = 0;             // of the routes its file can draw, beyond its table too
+	// Its file's border sides: the sides of its hexes between a region and
+	// the rest, each segment once.
+	std::vector<HexSide> borders;
+	ConversionCounts counts;        // what the conversion dropped of its worlds and routes
+};
+
+struct Sector {
+	SectorFormat format = unknownFormat;
+	RankedName name;
+	SubsectorPart subsectors[subsectorCount];
+	// The routes that touch the sector, in the order read: metadata, then
+	// route lines. A route is kept while a subsector it touches has had fewer
+	// than 80 (of those its file can draw, or of those too long for it), so
+	// that endless input stays bounded.
+	std::vector<SectorRoute> routes;
+	int routesOutside = 0;   // of the metadata, left out: both ends in neighbouring sectors
 };
 
 // Reads the input line by line; each line that cannot be read is reported
@@ -47,10 +67,31 @@ const char *formatName(SectorFormat format);
 // Takes the names, routes and borders of metadata (convert.cpp).
 void applyMetadata(const SectorMetadata &metadata, Sector &sector);
 
-// The title made of the names known; the subsector's file with that
-// title or another; the listing of all subsectors (write.cpp).
-std::string defaultTitle(const Sector &sector);
-void writeSubsector(FILE *out, const Sector &sector, const std::string &title, const Diagnostics &diagnostics);
+// Reads a sector file ("-" for standard input) with its metadata: the file
+// named, or FILE.xml beside it when there is one. Every failure is said;
+// only an unreadable data file or named metadata file returns false (files.cpp).
+bool loadSector(const std::string &path, const char *metadataPath, Sector &sector, Diagnostics &diagnostics);
+
+// Writing (write.cpp). The title made of the names known, for subsector `index`.
+std::string defaultTitle(const Sector &sector, int index);
+// The data file of subsector `index`, with that title or another; warns of
+// routes and border sides beyond hxm's tables.
+void writeSubsector(FILE *out, const Sector &sector, int index, const std::string &title,
+                    const Diagnostics &diagnostics);
+// Subsector `index` as hxm reads its file with the default title: worlds in
+// their hexes with their kinds, routes and border segments as hxm draws them.
+bool subsectorRecord(const Sector &sector, int index, Subsector &out);
+// Every border side of the sector once: a hex of the sector and its side.
+std::vector<HexSide> sectorBorderSides(const Sector &sector);
 void listSubsectors(FILE *out, const Sector &sector);
+// What the conversion dropped of the subsectors `first` to `last`, for their messages.
+ConversionCounts countsOf(const Sector &sector, int first, int last);
+
+// Writes all sixteen files into `folder`, made when it is missing, named by
+// letter and name: "C-Regina.dat", or "C.dat" without a name (files.cpp).
+// Each file is written under a temporary name, then renamed. The first that fails is said with
+// its reason and ends the writing; those written stay. Returns the number
+// written, A onwards: all sixteen on success.
+int writeSubsectorFiles(const std::string &folder, const Sector &sector, const Diagnostics &diagnostics);
 
 #endif

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <unordered_set>
 #include <utility>
 
 #include "geometry/hexgeometry.h"
@@ -142,6 +143,11 @@ std::vector<PerimeterGap> bridgeGaps(std::vector<SectorHex> &perimeter)
 	return gaps;
 }
 
+bool withinNextSubsector(const RouteEnds &ends)
+{
+	return ends.dx >= -1 && ends.dx <= 1 && ends.dy >= -1 && ends.dy <= 1;
+}
+
 // The perimeter's bounding box with a ring of outside hexes around it; each
 // cell is open, on the perimeter, or reached from outside.
 enum { openCell, perimeterCell, outsideCell };
@@ -202,44 +208,46 @@ static bool inRegion(RegionGrid &grid, SectorHex hex)
 	return cell && *cell != outsideCell;
 }
 
-// A side between the region and the rest is written for the hex of the
-// subsector inside the region; for the one outside it only when the region
-// hex across lies in another subsector.
-std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, int subsector)
+std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter)
 {
 	std::vector<HexSide> sides;
 	RegionGrid grid;
-	if (perimeter.empty() || subsector < 0 || subsector >= subsectorCount || !layOutGrid(perimeter, grid))
+	if (perimeter.empty() || !layOutGrid(perimeter, grid))
 		return sides;
 	fillOutside(grid);
-	SectorHex corner = subsectorCorner(subsector);
-	for (int column = corner.column; column < corner.column + gridColumns; column++)
-		for (int row = corner.row; row < corner.row + gridRows; row++)
+	// Only the hexes of the grid can be in the region or next to it.
+	int lastColumn = std::min<int>(sectorColumns, grid.left + grid.width - 1);
+	int lastRow = std::min<int>(sectorRows, grid.top + grid.height - 1);
+	for (int column = std::max(1, grid.left); column <= lastColumn; column++)
+		for (int row = std::max(1, grid.top); row <= lastRow; row++)
 			for (int side = 0; side < hexSides; side++) {
 				SectorHex hex = { column, row }, across = neighbour(hex, side);
 				bool inside = inRegion(grid, hex);
-				if (inside != inRegion(grid, across) && (inside || subsectorOf(across) != subsector))
+				if (inside != inRegion(grid, across) && (inside || subsectorOf(across) != subsectorOf(hex)))
 					sides.push_back({ hex, side });
 			}
 	return sides;
 }
 
-static bool sameHex(SectorHex a, SectorHex b) { return a.column == b.column && a.row == b.row; }
-
-static bool sameSegment(HexSide a, HexSide b)
+// A segment by the hex and side that hold it on their upper half: sides 3
+// to 5 are sides 0 to 2 of the hex across.
+static long segmentKey(HexSide side)
 {
-	if (sameHex(a.hex, b.hex))
-		return a.side == b.side;
-	return sameHex(neighbour(a.hex, a.side), b.hex) && b.side == (a.side + hexSides / 2) % hexSides;
+	if (side.side >= hexSides / 2) {
+		side.hex = neighbour(side.hex, side.side);
+		side.side -= hexSides / 2;
+	}
+	return (long(side.hex.column) * 0x10000 + side.hex.row) * hexSides + side.side;
 }
 
 void mergeSides(std::vector<HexSide> &sides, const std::vector<HexSide> &more)
 {
-	for (HexSide side : more) {
-		bool known = false;
-		for (HexSide have : sides)
-			known = known || sameSegment(have, side);
-		if (!known)
+	if (more.empty())
+		return;
+	std::unordered_set<long> known;
+	for (HexSide have : sides)
+		known.insert(segmentKey(have));
+	for (HexSide side : more)
+		if (known.insert(segmentKey(side)).second)
 			sides.push_back(side);
-	}
 }

@@ -34,14 +34,18 @@ struct RouteEnds { SectorHex first; SectorHex second; int dx; int dy; };
 // Whether the route touches `subsector` (either end in it); if so `out` is its
 // line, the end inside as `first`.
 bool clipRoute(SectorHex from, SectorHex to, int subsector, RouteEnds &out);
+// Whether hxm can draw the line: it moves the second hex at most one subsector over.
+bool withinNextSubsector(const RouteEnds &ends);
 
-// One hxm border line: a hex of the chosen subsector and one of its sides 0-5.
+// One hxm border line: a hex of the sector and one of its sides 0-5.
 struct HexSide { SectorHex hex; int side; };
 // The region is the perimeter hexes (listed clockwise, may double back, may lie one
-// step outside the sector) and every hex they enclose. Returns each side between a
-// region hex and a non-region hex that belongs to a hex of `subsector`, once, in a
-// stable order (by hex, then side).
-std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter, int subsector);
+// step outside the sector) and every hex they enclose. Returns the sides between a
+// region hex and a non-region hex as the subsectors' files hold them, in a stable
+// order (by hex, then side): each side for the hex of the sector inside the region,
+// and for the one outside it too when the region hex across lies in another
+// subsector or outside the sector, so that each subsector's file draws it.
+std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter);
 // A step from one listed hex to the next that is not to a neighbour (nor to
 // the same hex), the last back to the first included.
 struct PerimeterGap { SectorHex from, to; };

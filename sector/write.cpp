@@ -1,6 +1,9 @@
-// Writes the chosen subsector in hxm's format, or the list of subsectors.
+// Writes a subsector of the sector in hxm's format, as hxm's record of it,
+// or the list of subsectors.
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "sector/sector.h"
 #include "sector/text.h"
@@ -9,15 +12,28 @@
 // What hxm reads of a line, without its end.
 enum { outputLineLength = lineCapacity - 1 };
 
-std::string defaultTitle(const Sector &sector)
+std::string defaultTitle(const Sector &sector, int index)
 {
-	char letter = 'A' + sector.chosen;
-	const std::string &name = sector.subsectorNames[sector.chosen].text, &sectorName = sector.sectorName.text;
+	char letter = 'A' + index;
+	const std::string &name = sector.subsectors[index].name.text, &sectorName = sector.name.text;
 	if (!name.empty())
 		return sectorName.empty() ? name : name + " (" + sectorName + ")";
 	if (!sectorName.empty())
 		return sectorName + ", subsector " + letter;
 	return std::string("Subsector ") + letter;
+}
+
+// The route lines of subsector `index`: the first that hxm can draw, as many
+// as it holds.
+static std::vector<RouteEnds> routeLines(const Sector &sector, int index)
+{
+	std::vector<RouteEnds> lines;
+	for (const SectorRoute &route : sector.routes) {
+		RouteEnds ends;
+		if (lines.size() < maxRoutes && clipRoute(route.from, route.to, index, ends) && withinNextSubsector(ends))
+			lines.push_back(ends);
+	}
+	return lines;
 }
 
 // A line of Latin-1 within what hxm reads as one line.
@@ -27,21 +43,40 @@ static void writeLine(FILE *out, const std::string &utf8)
 	fprintf(out, "%.*s\n", (int)outputLineLength, text.c_str());
 }
 
-static void writeHeader(FILE *out, const Sector &sector, const std::string &title, const std::string &source)
+static void writeHeader(FILE *out, const Sector &sector, int index, size_t routes, const std::string &source)
 {
-	int index = sector.chosen;
+	const SubsectorPart &part = sector.subsectors[index];
 	char letter = 'A' + index;
-	writeLine(out, "# " + (sector.sectorName.text.empty() ? "Sector" : sector.sectorName.text) + ", subsector " + letter +
+	writeLine(out, "# " + (sector.name.text.empty() ? "Sector" : sector.name.text) + ", subsector " + letter +
 	          ", from " + source);
-	writeLine(out, std::string("# ") + formatName(sector.format) + " format: " + std::to_string(sector.worlds.size()) +
-	          " worlds, " + std::to_string(sector.routes.size()) + " routes, " +
-	          std::to_string(std::min<size_t>(sector.borders[index].size(), maxBorders)) + " border sides");
+	writeLine(out, std::string("# ") + formatName(sector.format) + " format: " + std::to_string(part.worlds.size()) +
+	          " worlds, " + std::to_string(routes) + " routes, " +
+	          std::to_string(std::min<size_t>(part.borders.size(), maxBorders)) + " border sides");
 	SectorHex corner = subsectorCorner(index);
 	char range[2 * outputLineLength];
 	snprintf(range, sizeof range, "# Hex numbers are the sector's own: columns %02d-%02d, rows %02d-%02d.",
 	         corner.column, corner.column + gridColumns - 1, corner.row, corner.row + gridRows - 1);
 	writeLine(out, range);
+}
+
+// What hxm reads: the title, the worlds, the routes and the border sides.
+static void writeContents(FILE *out, const Sector &sector, int index, const std::vector<RouteEnds> &routes,
+                          const std::string &title)
+{
+	const SubsectorPart &part = sector.subsectors[index];
 	writeLine(out, "@" + title);
+	for (const std::string &world : part.worlds)
+		fputs(world.c_str(), out);
+	char line[worldLineWidth + 2];
+	for (const RouteEnds &route : routes) {
+		formatRouteLine({ route.first.column, route.first.row }, { route.second.column, route.second.row }, route.dx,
+		                route.dy, line);
+		fputs(line, out);
+	}
+	for (size_t i = 0; i < part.borders.size() && i < maxBorders; i++) {
+		formatBorderLine({ part.borders[i].hex.column, part.borders[i].hex.row }, part.borders[i].side, line);
+		fputs(line, out);
+	}
 }
 
 // Warns as hxm would of a table it cannot hold.
@@ -54,32 +89,62 @@ static void warnBeyond(const Diagnostics &diagnostics, int count, int table, cha
 	diagnostics.warn(std::string("subsector ") + letter + text);
 }
 
-void writeSubsector(FILE *out, const Sector &sector, const std::string &title, const Diagnostics &diagnostics)
+void writeSubsector(FILE *out, const Sector &sector, int index, const std::string &title,
+                    const Diagnostics &diagnostics)
 {
-	char letter = 'A' + sector.chosen;
-	writeHeader(out, sector, title, diagnostics.source());
-	for (const std::string &world : sector.worlds)
-		fputs(world.c_str(), out);
-	char line[worldLineWidth + 2];
-	for (const RouteEnds &route : sector.routes) {
-		formatRouteLine({ route.first.column, route.first.row }, { route.second.column, route.second.row }, route.dx,
-		                route.dy, line);
-		fputs(line, out);
-	}
-	const std::vector<HexSide> &borders = sector.borders[sector.chosen];
-	for (size_t i = 0; i < borders.size() && i < maxBorders; i++) {
-		formatBorderLine({ borders[i].hex.column, borders[i].hex.row }, borders[i].side, line);
-		fputs(line, out);
-	}
-	warnBeyond(diagnostics, sector.routeCounts[sector.chosen], routeTable, letter);
-	warnBeyond(diagnostics, borders.size(), borderTable, letter);
+	const SubsectorPart &part = sector.subsectors[index];
+	std::vector<RouteEnds> routes = routeLines(sector, index);
+	writeHeader(out, sector, index, routes.size(), diagnostics.source());
+	writeContents(out, sector, index, routes, title);
+	warnBeyond(diagnostics, part.routeCount, routeTable, 'A' + index);
+	warnBeyond(diagnostics, part.borders.size(), borderTable, 'A' + index);
+}
+
+bool subsectorRecord(const Sector &sector, int index, Subsector &out)
+{
+	char *buffer = nullptr;
+	size_t size = 0;
+	FILE *text = open_memstream(&buffer, &size);
+	if (!text)
+		return false;
+	writeContents(text, sector, index, routeLines(sector, index), defaultTitle(sector, index));
+	bool written = fclose(text) == 0;
+	std::unique_ptr<char, decltype(&free)> kept(buffer, &free);
+	std::unique_ptr<FILE, decltype(&fclose)> input(written ? fmemopen(buffer, size, "r") : nullptr, &fclose);
+	out = Subsector();
+	std::string name = std::string("subsector ") + char('A' + index);
+	return input && readSubsector(input.get(), programName, name.c_str(), &out);
+}
+
+std::vector<HexSide> sectorBorderSides(const Sector &sector)
+{
+	std::vector<HexSide> sides;
+	for (const SubsectorPart &part : sector.subsectors)
+		mergeSides(sides, part.borders);
+	return sides;
 }
 
 void listSubsectors(FILE *out, const Sector &sector)
 {
-	for (int i = 0; i < subsectorCount; i++)
-		fprintf(out, "%c %3d worlds %3d routes %3zu border sides%s%s\n", 'A' + i, sector.worldCounts[i],
-		       sector.routeCounts[i], sector.borders[i].size(), sector.subsectorNames[i].text.empty() ? "" : "  ",
-		       escapedControls(sector.subsectorNames[i].text).c_str());
+	for (int i = 0; i < subsectorCount; i++) {
+		const SubsectorPart &part = sector.subsectors[i];
+		fprintf(out, "%c %3zu worlds %3d routes %3zu border sides%s%s\n", 'A' + i, part.worlds.size(), part.routeCount,
+		        part.borders.size(), part.name.text.empty() ? "" : "  ", escapedControls(part.name.text).c_str());
+	}
 }
 
+ConversionCounts countsOf(const Sector &sector, int first, int last)
+{
+	ConversionCounts total;
+	for (int index = first; index <= last; index++) {
+		const ConversionCounts &counts = sector.subsectors[index].counts;
+		total.remarksDropped += counts.remarksDropped;
+		for (int code = 0; code < 256; code++)
+			total.basesDropped[code] += counts.basesDropped[code];
+		total.allegiancesCut += counts.allegiancesCut;
+		total.gasGiantsUnknown += counts.gasGiantsUnknown;
+		total.routesTooLong += counts.routesTooLong;
+		total.uwpsWithoutDash += counts.uwpsWithoutDash;
+	}
+	return total;
+}

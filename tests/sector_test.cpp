@@ -4,9 +4,13 @@
 // result.
 #include <csignal>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <set>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -90,8 +94,8 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: " + classic + ":14: no UWP after a hex number; skipped\n"
 		  "hxm-sector: " + classic + ":15: no hex number 0101 to 3240 (\"3341\"); skipped\n"
 		  "hxm-sector: " + classic + ":16: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
-		  "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-		  "hxm-sector: 1 allegiances cut to two characters\n" },
+		  "hxm-sector: subsector C: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: subsector C: 1 allegiances cut to two characters\n" },
 		{ "-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"),
 		  "# Sector, subsector C, from stdin\n"
 		  "# tab-delimited format: 4 worlds, 0 routes, 0 border sides\n" + range +
@@ -103,8 +107,8 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: stdin:8: no UWP (\"notauwp\"); skipped\n"
 		  "hxm-sector: no metadata for standard input"
 		  " (tab-delimited files hold no routes or borders; -m names the metadata)\n"
-		  "hxm-sector: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		  "hxm-sector: subsector C: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: subsector C: 2 allegiances cut to two characters\n" },
 		{ "-s C " + column,
 		  sourceLine("# Cindermark, subsector C, from " + column) +
 		  "# column-delimited format: 3 worlds, 0 routes, 0 border sides\n" + range +
@@ -113,8 +117,8 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
 		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
 		  "hxm-sector: no metadata in " + sectorFixture("column.xml") + noColumnMetadata +
-		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		  "hxm-sector: subsector C: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: subsector C: 2 allegiances cut to two characters\n" },
 		{ column,   // subsector A by default
 		  sourceLine("# Cindermark, subsector A, from " + column) +
 		  "# column-delimited format: 1 worlds, 0 routes, 0 border sides\n"
@@ -123,9 +127,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "Aldebrand     0102 A867A98-C  N Hi Ri           A    2 Im\n",
 		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
 		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
-		  "hxm-sector: no metadata in " + sectorFixture("column.xml") + noColumnMetadata +
-		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		  "hxm-sector: no metadata in " + sectorFixture("column.xml") + noColumnMetadata },   // nothing of A dropped
 		{ "-s C " + losses,
 		  sourceLine("# Cindermark, subsector C, from " + losses) +
 		  "# classic fixed-column format: 9 worlds, 0 routes, 0 border sides\n" + range +
@@ -142,8 +144,8 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: " + losses + ":12: name \"Ḫapantali-Ḫapantali\" written as \"Hapantali-Hap\"\n"
 		  "hxm-sector: " + losses + ":13: name \"ëëëëëëëëëëëëëëë\" written as \"ëëëëëëëëëëëëë\"\n"
 		  "hxm-sector: " + losses + ":14: hex 1701 already holds the world of line 6; skipped\n"
-		  "hxm-sector: base codes dropped (no icon, or a second base): 1 Q, 1 X\n"
-		  "hxm-sector: 2 unknown gas giant counts written as blanks\n" },
+		  "hxm-sector: subsector C: base codes dropped (no icon, or a second base): 1 Q, 1 X\n"
+		  "hxm-sector: subsector C: 2 unknown gas giant counts written as blanks\n" },
 		{ "-s C " + utf8,
 		  sourceLine("# Cindermark, subsector C, from " + utf8) +
 		  "# column-delimited format: 3 worlds, 0 routes, 0 border sides\n" + range +
@@ -153,7 +155,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "K'kree Outpos 2006 B586878-A  A Ri              A      Kk\n",
 		  "hxm-sector: " + utf8 + ":6: name \"K’kree Outpost\" written as \"K'kree Outpos\"\n"
 		  "hxm-sector: no metadata in " + sectorFixture("utf8.xml") + noColumnMetadata +
-		  "hxm-sector: 1 unknown gas giant counts written as blanks\n" },
+		  "hxm-sector: subsector C: 1 unknown gas giant counts written as blanks\n" },
 		{ "-s C " + routes,
 		  sourceLine("# Cindermark, subsector C, from " + routes) +
 		  "# classic fixed-column format: 2 worlds, 7 routes, 10 border sides\n" + range +
@@ -216,7 +218,7 @@ TEST(SectorTool, RoutesAndBorderSidesBeyondHxmsTables)
 	          std::string::npos) << run.errors;
 	EXPECT_NE(run.errors.find("hxm-sector: subsector C holds more than 160 border sides; the rest are ignored\n"),
 	          std::string::npos) << run.errors;
-	EXPECT_NE(run.errors.find("hxm-sector: 1 routes left out: they reach beyond the next subsector\n"),
+	EXPECT_NE(run.errors.find("hxm-sector: subsector C: 1 routes left out: they reach beyond the next subsector\n"),
 	          std::string::npos) << run.errors;
 }
 
@@ -300,6 +302,92 @@ TEST(SectorTool, OutputThatCannotBeWritten)
 	}
 }
 
+// A sector of its own for -a: names to be made safe for a file name, and
+// subsectors without one.
+const char namedSector[] =
+	"# Name: Cindermark\n"
+	"# Subsector C: Tab\tBell\x07\n"
+	"Corvel        1703 C544755-7  A Ag Ni Ga           310 Im\n"
+	"Aldebrand     0102 A867A98-C  N Hi Ri Zzz       A  102 Im\n";
+const char namedMetadata[] =
+	"<Sector><Subsectors><Subsector Index=\"A\">Ferré/.Deep</Subsector>"
+	"<Subsector Index=\"B\">..Hidden</Subsector><Subsector Index=\"D\">...</Subsector></Subsectors></Sector>\n";
+
+// -a writes the sixteen files, each what -s writes for its letter, named by
+// letter and name made safe; an existing folder is used and what it held
+// stays; the counts are of all sixteen.
+TEST(SectorTool, AllSixteenIntoAFolder)
+{
+	TempDir dir;
+	writeFile(dir.path + "/named.sec", namedSector);
+	writeFile(dir.path + "/named.xml", namedMetadata);
+	std::vector<std::string> names = { "A-Ferré_.Deep.dat", "B-Hidden.dat", "C-Tab_Bell_.dat", "D.dat" };
+	for (char letter = 'E'; letter <= 'P'; letter++)
+		names.push_back(std::string(1, letter) + ".dat");
+	for (const char *folder : { "made", "kept" }) {
+		if (std::string(folder) == "kept") {
+			ASSERT_EQ(mkdir((dir.path + "/kept").c_str(), 0777), 0);
+			writeFile(dir.path + "/kept/other.txt", "stays\n");
+		}
+		Output run = sectorTool(std::string("-a ") + folder + " named.sec", dir.path);
+		EXPECT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(run.out, "");
+		EXPECT_EQ(run.errors, "hxm-sector: reading the metadata in named.xml\n"
+		                      "hxm-sector: subsectors A-P: 1 remarks dropped (not two-character trade codes, or beyond the fifth)\n");
+		std::vector<std::string> expected = names;
+		if (std::string(folder) == "kept")
+			expected.push_back("other.txt");
+		std::sort(expected.begin(), expected.end());
+		EXPECT_EQ(filesIn(dir.path + "/" + folder), expected);
+		for (size_t i = 0; i < 16; i++) {
+			Output one = sectorTool(std::string("-s ") + char('A' + i) + " named.sec", dir.path);
+			EXPECT_EQ(readFile(dir.path + "/" + folder + "/" + names[i]), one.out) << names[i];
+		}
+	}
+	EXPECT_EQ(readFile(dir.path + "/kept/other.txt"), "stays\n");
+}
+
+// A file that cannot be written ends the run with its reason; those before
+// it stay, nothing is left half written, and the counts are of those written.
+TEST(SectorTool, AllSixteenStopAtAFileThatCannotBeWritten)
+{
+	TempDir dir;
+	writeFile(dir.path + "/named.sec", namedSector);
+	writeFile(dir.path + "/named.xml", namedMetadata);
+	ASSERT_EQ(mkdir((dir.path + "/files").c_str(), 0777), 0);
+	ASSERT_EQ(mkdir((dir.path + "/files/B-Hidden.dat").c_str(), 0777), 0);
+	writeFile(dir.path + "/file", "not a folder\n");
+	struct Case {
+		std::string arguments, errors;
+		std::vector<std::string> files;
+	} cases[] = {
+		{ "-a files named.sec",
+		  "hxm-sector: reading the metadata in named.xml\n"
+		  "hxm-sector: Cannot write files/B-Hidden.dat: Is a directory\n"
+		  "hxm-sector: subsector A: 1 remarks dropped (not two-character trade codes, or beyond the fifth)\n",
+		  { "A-Ferré_.Deep.dat", "B-Hidden.dat" } },
+		{ "-a file named.sec",
+		  "hxm-sector: reading the metadata in named.xml\n"
+		  "hxm-sector: Cannot make the folder file: Not a directory\n", {} },
+		{ "-a nosuch/files named.sec",
+		  "hxm-sector: reading the metadata in named.xml\n"
+		  "hxm-sector: Cannot make the folder nosuch/files: No such file or directory\n", {} },
+	};
+	for (const Case &c : cases) {
+		Output run = sectorTool(c.arguments, dir.path);
+		EXPECT_EQ(run.status, 1) << c.arguments;
+		EXPECT_EQ(run.errors, c.errors);
+	}
+	EXPECT_EQ(filesIn(dir.path + "/files"), cases[0].files);
+	EXPECT_TRUE(filesIn(dir.path + "/files/B-Hidden.dat").empty());
+	EXPECT_EQ(readFile(dir.path + "/file"), "not a folder\n");
+	for (const char *arguments : { "-a files -l named.sec", "-a files -s C named.sec", "-a files -t Title named.sec" }) {
+		Output run = sectorTool(arguments, dir.path);
+		EXPECT_EQ(run.status, 1) << arguments;
+		EXPECT_EQ(run.errors, "hxm-sector: -a writes all sixteen subsectors with their own titles: not with -l, -s or -t\n");
+	}
+}
+
 TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
 {
 	TempDir dir;
@@ -363,6 +451,92 @@ TEST(SectorTool, DiagnosticsOfOneKindCapped)
 	EXPECT_EQ(lines[20], "hxm-sector: many.sec:27: no UWP after a hex number; skipped");
 	EXPECT_EQ(lines[23], "hxm-sector: 5 more worlds on a hex already taken not shown");
 	EXPECT_EQ(lines[24], "");
+}
+
+// A segment as the two hexes it parts, in either order.
+typedef std::pair<std::pair<int, int>, std::pair<int, int>> Segment;
+
+Segment segmentOf(SectorHex a, SectorHex b)
+{
+	std::pair<int, int> first = { a.column, a.row }, second = { b.column, b.row };
+	return first < second ? Segment(first, second) : Segment(second, first);
+}
+
+// The model a whole-sector map draws from: routes with both ends, across
+// left-right, top-bottom and corner edges and out of the sector; a border
+// side shared by hexes of two subsectors once, though both files hold it.
+TEST(SectorModel, RoutesAndBordersWholeAcrossSubsectorEdges)
+{
+	TempDir dir;
+	writeFile(dir.path + "/edges.sec", "Corvel        0810 C544755-7  A Ag Ni Ga           310 Im\n"
+	                                   "$1610 1711 1 1\n");
+	writeFile(dir.path + "/edges.xml",
+	          "<Sector><Routes><Route Start=\"0805\" End=\"0905\"/><Route Start=\"0810\" End=\"0811\"/>"
+	          "<Route Start=\"0810\" End=\"0911\"/><Route Start=\"3205\" End=\"0105\" EndOffsetX=\"1\"/>"
+	          "<Route Start=\"0101\" End=\"3240\" EndOffsetX=\"-1\" EndOffsetY=\"-1\"/></Routes>"
+	          "<Borders><Border>0810</Border><Border>3201 3301 3302 3202</Border></Borders></Sector>\n");
+	Sector sector;
+	std::unique_ptr<FILE, decltype(&fclose)> quiet(fopen("/dev/null", "w"), &fclose);
+	Diagnostics diagnostics(quiet.get());
+	ASSERT_TRUE(loadSector(dir.path + "/edges.sec", nullptr, sector, diagnostics));
+
+	const int routes[][4] = { { 8, 5, 9, 5 }, { 8, 10, 8, 11 }, { 8, 10, 9, 11 }, { 32, 5, 33, 5 }, { 1, 1, 0, 0 },
+	                          { 16, 10, 17, 11 } };
+	ASSERT_EQ(sector.routes.size(), 6u);
+	for (size_t i = 0; i < 6; i++)
+		EXPECT_EQ(std::vector<int>({ sector.routes[i].from.column, sector.routes[i].from.row, sector.routes[i].to.column,
+		                             sector.routes[i].to.row }),
+		          std::vector<int>(routes[i], routes[i] + 4)) << i;
+
+	// 0810 is a corner hex of A: four of its sides face B, E (two) and F, whose
+	// files hold them too. 3201-3202 at the right edge, with the hexes past it,
+	// is bordered by seven sides, two of them towards the sectors around.
+	std::set<Segment> expected;
+	std::set<std::pair<int, int>> region = { { 8, 10 }, { 32, 1 }, { 33, 1 }, { 33, 2 }, { 32, 2 } };
+	for (auto hex : region)
+		for (int side = 0; side < 6; side++) {
+			SectorHex across = neighbour({ hex.first, hex.second }, side);
+			bool drawn = subsectorOf({ hex.first, hex.second }) >= 0 || subsectorOf(across) >= 0;
+			if (drawn && !region.count({ across.column, across.row }))
+				expected.insert(segmentOf({ hex.first, hex.second }, across));
+		}
+	std::vector<HexSide> sides = sectorBorderSides(sector);
+	std::set<Segment> found;
+	for (const HexSide &side : sides)
+		EXPECT_TRUE(found.insert(segmentOf(side.hex, neighbour(side.hex, side.side))).second)
+			<< "twice: " << side.hex.column << "," << side.hex.row << " side " << side.side;
+	EXPECT_EQ(found, expected);
+	EXPECT_EQ(sides.size(), 6u + 7u);
+	const size_t inFiles[subsectorCount] = { 6, 1, 0, 7, 2, 1 };
+	for (int index = 0; index < subsectorCount; index++)
+		EXPECT_EQ(sector.subsectors[index].borders.size(), inFiles[index]) << char('A' + index);
+}
+
+// The largest sectors people keep, with all their routes and borders, read
+// once and written sixteen times, in little memory.
+TEST(SectorTool, FullSectorInLittleMemory)
+{
+	if (sanitized)
+		GTEST_SKIP() << "the sanitizer pass checks memory itself";
+	TempDir dir;
+	for (const char *format : { "classic", "tab", "column" }) {
+		std::string file = dir.path + "/" + format + ".sec";
+		ASSERT_EQ(system((std::string(GENSECTOR " ") + format + " " + file).c_str()), 0);
+		pid_t pid = fork();
+		if (pid == 0) {
+			FILE *null = fopen("/dev/null", "w");
+			dup2(fileno(null), 2);
+			execl(HXM_SECTOR_BINARY, "hxm-sector", "-a", (dir.path + "/" + format).c_str(), file.c_str(),
+			      (char *)nullptr);
+			_exit(127);
+		}
+		int status;
+		struct rusage usage;
+		ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
+		EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << format;
+		EXPECT_EQ(filesIn(dir.path + "/" + format).size(), 16u) << format;
+		EXPECT_LT(usage.ru_maxrss, 10 * 1024) << format << ": peak " << usage.ru_maxrss << " KiB";
+	}
 }
 
 // hxm-sector on an input without end: a child writing `lines` forever into a
@@ -429,36 +603,64 @@ TEST(SectorTool, MemoryFlatForEndlessInput)
 
 const char *const fixtureNames[] = { "classic.sec", "tab.tsv", "column.txt", "losses.sec", "utf8.txt", "routes.sec" };
 
-// The fixture's subsector C as the tool makes it in this process, its
-// messages dropped.
-void readSubsectorC(const std::string &name, Sector &sector)
+// The fixture's sector as the tool reads it in this process, with the
+// metadata beside it, its messages dropped.
+void readFixture(const std::string &name, Sector &sector)
 {
-	std::unique_ptr<FILE, decltype(&fclose)> input(fopen(sectorFixture(name).c_str(), "r"), &fclose),
-		quiet(fopen("/dev/null", "w"), &fclose);
-	ASSERT_TRUE(input && quiet);
+	std::unique_ptr<FILE, decltype(&fclose)> quiet(fopen("/dev/null", "w"), &fclose);
+	ASSERT_TRUE(quiet);
 	Diagnostics diagnostics(quiet.get());
-	sector.chosen = 2;
-	ASSERT_TRUE(readSector(input.get(), sector, diagnostics));
+	ASSERT_TRUE(loadSector(sectorFixture(name), nullptr, sector, diagnostics));
+}
+
+bool operator==(const Route &a, const Route &b)
+{
+	return a.fromColumn == b.fromColumn && a.fromRow == b.fromRow && a.toColumn == b.toColumn && a.toRow == b.toRow;
+}
+
+bool operator==(const BorderSegment &a, const BorderSegment &b)
+{
+	return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2;
+}
+
+// The sector's record of a subsector is what hxm reads of its file.
+void expectSameRecords(const Subsector &file, const Subsector &record, const std::string &name)
+{
+	EXPECT_STREQ(file.title, record.title) << name;
+	ASSERT_EQ(file.worldCount, record.worldCount) << name;
+	for (int i = 0; i < file.worldCount; i++) {
+		EXPECT_EQ(file.worlds[i], record.worlds[i]) << name;
+		EXPECT_EQ(file.worlds[i].kind, record.worlds[i].kind) << name;
+	}
+	ASSERT_EQ(file.routeCount, record.routeCount) << name;
+	for (int i = 0; i < file.routeCount; i++)
+		EXPECT_TRUE(file.routes[i] == record.routes[i]) << name << " route " << i;
+	ASSERT_EQ(file.fileBorderCount, record.fileBorderCount) << name;
+	for (int i = 0; i < file.fileBorderCount; i++)
+		EXPECT_TRUE(file.fileBorders[i] == record.fileBorders[i]) << name << " side " << i;
 }
 
 // What the tool writes, hxm's reader reads back to the same worlds, routes
-// and border sides.
+// and border sides, and to the sector's own record of the subsector.
 TEST(SectorTool, RoundTripThroughTheReader)
 {
-	auto read = std::make_unique<Subsector>();
+	auto read = std::make_unique<Subsector>(), record = std::make_unique<Subsector>();
 	for (const char *name : fixtureNames) {
 		TempDir dir;
 		Output run = sectorTool("-s C " + sectorFixture(name), dir.path);
 		ASSERT_EQ(run.status, 0);
 		Sector sector;
-		readSubsectorC(name, sector);
+		readFixture(name, sector);
 		std::unique_ptr<FILE, decltype(&fclose)> written(fmemopen((void *)run.out.data(), run.out.size(), "r"), &fclose);
 		*read = Subsector();
 		ASSERT_TRUE(written && readSubsector(written.get(), "hxm", "sub.dat", read.get()));
-		ASSERT_EQ(read->worldCount, (int)sector.worlds.size()) << name;
+		const std::vector<std::string> &worlds = sector.subsectors[2].worlds;
+		ASSERT_EQ(read->worldCount, (int)worlds.size()) << name;
 		EXPECT_GT(read->worldCount, 1) << name;
 		for (int i = 0; i < read->worldCount; i++)
-			EXPECT_TRUE(readsBackTo(read->worlds[i], sector.worlds[i])) << name << ": " << sector.worlds[i];
+			EXPECT_TRUE(readsBackTo(read->worlds[i], worlds[i])) << name << ": " << worlds[i];
+		ASSERT_TRUE(subsectorRecord(sector, 2, *record));
+		expectSameRecords(*read, *record, name);
 	}
 	// The routes and border sides of the metadata fixture, as hxm places them.
 	const Route routes[] = {

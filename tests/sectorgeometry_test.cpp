@@ -139,6 +139,16 @@ struct Side {
 	int side;
 };
 
+// The sides of the region that subsector's file holds, in their order.
+std::vector<HexSide> sidesIn(const std::vector<SectorHex> &perimeter, int subsector)
+{
+	std::vector<HexSide> sides;
+	for (const HexSide &side : regionBorderSides(perimeter))
+		if (subsectorOf(side.hex) == subsector)
+			sides.push_back(side);
+	return sides;
+}
+
 void expectSides(const std::vector<HexSide> &sides, std::initializer_list<Side> expected)
 {
 	ASSERT_EQ(sides.size(), expected.size());
@@ -152,16 +162,16 @@ void expectSides(const std::vector<HexSide> &sides, std::initializer_list<Side> 
 
 TEST(SectorGeometry, SidesAroundSmallRegions)
 {
-	expectSides(regionBorderSides(hexesOf({ "0503" }), 0),
+	expectSides(sidesIn(hexesOf({ "0503" }), 0),
 	            { { "0503", 0 }, { "0503", 1 }, { "0503", 2 }, { "0503", 3 }, { "0503", 4 }, { "0503", 5 } });
-	EXPECT_TRUE(regionBorderSides(hexesOf({ "0503" }), 1).empty());
+	EXPECT_TRUE(sidesIn(hexesOf({ "0503" }), 1).empty());
 	// Doubling back adds nothing.
-	expectSides(regionBorderSides(hexesOf({ "2001", "2101", "2001" }), 2),
+	expectSides(sidesIn(hexesOf({ "2001", "2101", "2001" }), 2),
 	            { { "2001", 0 }, { "2001", 2 }, { "2001", 3 }, { "2001", 4 }, { "2001", 5 },
 	              { "2101", 0 }, { "2101", 1 }, { "2101", 2 }, { "2101", 3 }, { "2101", 5 } });
 	// Hexes of the sector above are part of the region, never written; the
 	// side 0301 shares with 0200 is written for 0301.
-	expectSides(regionBorderSides(hexesOf({ "0100", "0200", "0201", "0101", "0100" }), 0),
+	expectSides(sidesIn(hexesOf({ "0100", "0200", "0201", "0101", "0100" }), 0),
 	            { { "0101", 3 }, { "0101", 4 }, { "0101", 5 },
 	              { "0201", 1 }, { "0201", 2 }, { "0201", 3 }, { "0201", 4 }, { "0301", 5 } });
 }
@@ -169,15 +179,15 @@ TEST(SectorGeometry, SidesAroundSmallRegions)
 TEST(SectorGeometry, RegionAcrossTwoSubsectors)
 {
 	std::vector<SectorHex> square = hexesOf({ "0801", "0901", "0902", "0802", "0801" });
-	expectSides(regionBorderSides(square, 0),
+	expectSides(sidesIn(square, 0),
 	            { { "0801", 0 }, { "0801", 4 }, { "0801", 5 },
 	              { "0802", 2 }, { "0802", 3 }, { "0802", 4 }, { "0802", 5 } });
-	expectSides(regionBorderSides(square, 1),
+	expectSides(sidesIn(square, 1),
 	            { { "0901", 0 }, { "0901", 1 }, { "0901", 2 }, { "0901", 5 },
 	              { "0902", 1 }, { "0902", 2 }, { "0902", 3 }, { "0903", 5 } });
 	// A region just across the edge: its sides are written for the hexes of
 	// the chosen subsector they face.
-	expectSides(regionBorderSides(hexesOf({ "0902" }), 0), { { "0801", 2 }, { "0802", 1 } });
+	expectSides(sidesIn(hexesOf({ "0902" }), 0), { { "0801", 2 }, { "0802", 1 } });
 }
 
 // The sides of a region given hex by hex, as the definition says.
@@ -210,7 +220,7 @@ TEST(SectorGeometry, EnclosedHexesBelongToTheRegion)
 	std::set<std::pair<int, int>> flower = { { 5, 5 } };
 	for (SectorHex hex : ring)
 		flower.insert(key(hex));
-	std::vector<HexSide> sides = regionBorderSides(ring, 0);
+	std::vector<HexSide> sides = sidesIn(ring, 0);
 	EXPECT_EQ(sides.size(), 18u);
 	EXPECT_EQ(asSet(sides), sidesOfRegion(flower, 0));
 
@@ -228,15 +238,15 @@ TEST(SectorGeometry, EnclosedHexesBelongToTheRegion)
 		for (int row = 1; row <= 40; row++)
 			sector.insert({ column, row });
 	for (int subsector : { 0, 5, 15 })
-		EXPECT_EQ(asSet(regionBorderSides(edge, subsector)), sidesOfRegion(sector, subsector)) << subsector;
-	EXPECT_TRUE(regionBorderSides(edge, 5).empty());
+		EXPECT_EQ(asSet(sidesIn(edge, subsector)), sidesOfRegion(sector, subsector)) << subsector;
+	EXPECT_TRUE(sidesIn(edge, 5).empty());
 }
 
 TEST(SectorGeometry, MergingKeepsEachSegmentOnce)
 {
-	std::vector<HexSide> sides = regionBorderSides(hexesOf({ "0801" }), 0);
-	mergeSides(sides, regionBorderSides(hexesOf({ "0902" }), 0));   // 0801 side 2 again
-	mergeSides(sides, regionBorderSides(hexesOf({ "0802" }), 0));   // 0801 side 3 from below
+	std::vector<HexSide> sides = sidesIn(hexesOf({ "0801" }), 0);
+	mergeSides(sides, sidesIn(hexesOf({ "0902" }), 0));   // 0801 side 2 again
+	mergeSides(sides, sidesIn(hexesOf({ "0802" }), 0));   // 0801 side 3 from below
 	expectSides(sides, { { "0801", 0 }, { "0801", 1 }, { "0801", 2 }, { "0801", 3 }, { "0801", 4 }, { "0801", 5 },
 	                     { "0802", 1 }, { "0802", 2 }, { "0802", 3 }, { "0802", 4 }, { "0802", 5 } });
 }
@@ -265,7 +275,7 @@ TEST(SectorGeometry, PerimeterGapsBridged)
 	EXPECT_EQ(key(gaps[0].to), key(hexOf("0506")));
 	EXPECT_EQ(key(gaps[1].from), key(hexOf("0506")));
 	EXPECT_EQ(key(gaps[1].to), key(hexOf("0404")));
-	EXPECT_EQ(asSet(regionBorderSides(gapped, 0)), asSet(regionBorderSides(closed, 0)));
+	EXPECT_EQ(asSet(sidesIn(gapped, 0)), asSet(sidesIn(closed, 0)));
 
 	// Long gaps, in each direction, and a perimeter that does not come back
 	// to its first hex: every step is to a neighbour, and no longer than needed.

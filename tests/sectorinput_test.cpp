@@ -172,14 +172,14 @@ TEST(SectorInput, RealFilesReadRight)
 		  "Trinary       1702 B586878-A    Ri                   4 Im\n"
 		  "Scouted       1703 A867A98-C  S Hi                   2 Im\n"
 		  "Naval         1704 B7657A9-9  N Ag                   3 Im\n",
-		  "hxm-sector: 4 remarks dropped (not two-character trade codes, or beyond the fifth)\n" },
+		  "hxm-sector: subsector C: 4 remarks dropped (not two-character trade codes, or beyond the fifth)\n" },
 		{ "-s C oldforms.sec",
 		  "@Cindermark, subsector C\n"
 		  "Unsurveyed    1701 X200000--    Ba                   0 --\n"
 		  "Guessed       1702 C5?7??7-?    Ni                   0 Im\n"
 		  "Olden         1703 C978643-3    Ag Ni                1 Im\n"
 		  "Elder         1704 B586878-A  N Ri                   4 Im\n",
-		  "hxm-sector: 2 UWPs read in the old form without the dash (\"C978643 3\")\n" },
+		  "hxm-sector: subsector C: 2 UWPs read in the old form without the dash (\"C978643 3\")\n" },
 		{ "-s C shifted.txt",
 		  "@Cindermark, subsector C\n"
 		  "Corvel        1703 C544755-7  A Ag Ni Ga             0 Im\n"
@@ -190,8 +190,8 @@ TEST(SectorInput, RealFilesReadRight)
 		  "hxm-sector: shifted.txt:7: name \"Twenty-One Characters\" written as \"Twenty-One Ch\"\n"
 		  "hxm-sector: no metadata in shifted.xml"
 		  " (column-delimited files hold no routes or borders; -m names the metadata)\n"
-		  "hxm-sector: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
-		  "hxm-sector: 2 allegiances cut to two characters\n" },
+		  "hxm-sector: subsector C: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
+		  "hxm-sector: subsector C: 2 allegiances cut to two characters\n" },
 		{ "-m neighbours.xml gap.sec",
 		  std::string(gapWorlds) + "$0505 0604  0 0\n$0101 0140  0-1\n",
 		  "hxm-sector: 2 routes left out: both ends lie in neighbouring sectors\n" },

@@ -65,7 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	std::vector<HexSide> all;
 	for (const MetadataBorder &border : metadata.borders) {
 		REQUIRE(!border.perimeter.empty());
-		std::vector<HexSide> sides = regionBorderSides(border.perimeter, subsector);
+		std::vector<HexSide> sides;
+		for (const HexSide &side : regionBorderSides(border.perimeter))
+			if (subsectorOf(side.hex) == subsector)
+				sides.push_back(side);
 		checkSides(sides, subsector);
 		mergeSides(all, sides);
 	}

@@ -1,13 +1,14 @@
-// Arbitrary bytes as a sector file, for a subsector chosen by the size: no
-// crash, the worlds kept lie in that subsector on distinct hexes, every
-// line written fits in what hxm reads as one line and holds no control
-// character, and hxm's reader reads the file back to the same title, worlds
-// and routes.
+// Arbitrary bytes as a sector file: no crash; each subsector's worlds lie in
+// it on distinct hexes and the routes kept stay bounded; for a subsector
+// chosen by the size, every line written fits in what hxm reads as one line
+// and holds no control character, hxm's reader reads the file back to the
+// same title, worlds and routes, and the sector's own record of it is that.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "require.h"
@@ -26,15 +27,18 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 static void requireWorldsKept(const Sector &sector)
 {
-	REQUIRE(sector.worlds.size() <= maxWorlds && sector.routes.size() <= maxRoutes);
-	for (size_t i = 0; i < sector.worlds.size(); i++) {
-		const std::string &world = sector.worlds[i];
-		SectorHex hex;
-		REQUIRE(world.size() > hexColumn + hexWidth);
-		REQUIRE(parseHex(world.substr(hexColumn, hexWidth), hex) && subsectorOf(hex) == sector.chosen);
-		for (size_t j = 0; j < i; j++)
-			REQUIRE(world.compare(hexColumn, hexWidth, sector.worlds[j], hexColumn, hexWidth) != 0);
+	std::set<std::string> hexes;
+	for (int index = 0; index < subsectorCount; index++) {
+		const std::vector<std::string> &worlds = sector.subsectors[index].worlds;
+		REQUIRE(worlds.size() <= maxWorlds);
+		for (const std::string &world : worlds) {
+			SectorHex hex;
+			REQUIRE(world.size() > hexColumn + hexWidth);
+			REQUIRE(parseHex(world.substr(hexColumn, hexWidth), hex) && subsectorOf(hex) == index);
+			REQUIRE(hexes.insert(world.substr(hexColumn, hexWidth)).second);
+		}
 	}
+	REQUIRE(sector.routes.size() <= 2 * maxRoutes * subsectorCount);
 }
 
 // Every line within 80 characters with its end, no control character in it.
@@ -50,17 +54,29 @@ static void requireReadableLines(const std::string &text)
 	REQUIRE(start == text.size());
 }
 
-static std::string writtenFile(const Sector &sector, const Diagnostics &diagnostics)
+static std::string writtenFile(const Sector &sector, int index, const Diagnostics &diagnostics)
 {
 	char *buffer;
 	size_t size;
 	FILE *out = open_memstream(&buffer, &size);
 	REQUIRE(out);
-	writeSubsector(out, sector, defaultTitle(sector), diagnostics);
+	writeSubsector(out, sector, index, defaultTitle(sector, index), diagnostics);
 	fclose(out);
 	std::string text(buffer, size);
 	free(buffer);
 	return text;
+}
+
+static bool sameRecords(const Subsector &a, const Subsector &b)
+{
+	if (strcmp(a.title, b.title) != 0 || a.worldCount != b.worldCount || a.routeCount != b.routeCount ||
+	    a.fileBorderCount != b.fileBorderCount)
+		return false;
+	for (int i = 0; i < a.worldCount; i++)
+		if (!(a.worlds[i] == b.worlds[i]) || a.worlds[i].kind != b.worlds[i].kind)
+			return false;
+	return memcmp(a.routes, b.routes, sizeof a.routes[0] * a.routeCount) == 0 &&
+	       memcmp(a.fileBorders, b.fileBorders, sizeof a.fileBorders[0] * a.fileBorderCount) == 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -69,23 +85,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 		return 0;
 	FILE *input = fmemopen((void *)data, size, "r");
 	Sector sector;
-	sector.chosen = size % subsectorCount;
 	Diagnostics diagnostics(quiet);
 	bool read = readSector(input, sector, diagnostics);
 	fclose(input);
 	requireWorldsKept(sector);
 	if (!read)
 		return 0;
-	std::string text = writtenFile(sector, diagnostics);
+	int index = size % subsectorCount;
+	std::string text = writtenFile(sector, index, diagnostics);
 	requireReadableLines(text);
 	FILE *written = fmemopen((void *)text.data(), text.size(), "r");
-	auto back = std::make_unique<Subsector>();
+	auto back = std::make_unique<Subsector>(), record = std::make_unique<Subsector>();
 	REQUIRE(written && readSubsector(written, "sector_fuzz", "output", back.get()));
 	fclose(written);
-	REQUIRE(toLatin1(defaultTitle(sector)).substr(0, titleCapacity - 1) + "\n" == back->title);
-	REQUIRE(back->worldCount == (int)sector.worlds.size());
+	REQUIRE(toLatin1(defaultTitle(sector, index)).substr(0, titleCapacity - 1) + "\n" == back->title);
+	const std::vector<std::string> &worlds = sector.subsectors[index].worlds;
+	REQUIRE(back->worldCount == (int)worlds.size());
 	for (int i = 0; i < back->worldCount; i++)
-		REQUIRE(readsBackTo(back->worlds[i], sector.worlds[i]));
-	REQUIRE(back->routeCount == (int)sector.routes.size());
+		REQUIRE(readsBackTo(back->worlds[i], worlds[i]));
+	REQUIRE(back->routeCount == std::min(sector.subsectors[index].routeCount, (int)maxRoutes));
+	REQUIRE(subsectorRecord(sector, index, *record) && sameRecords(*back, *record));
 	return 0;
 }
