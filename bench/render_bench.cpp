@@ -1,5 +1,8 @@
 // Speed of a full redraw of a full subsector into a pixmap, and of a whole
 // print-only run. Needs DISPLAY; report medians: the machine is shared.
+// Both wait for another process (the server, the child) most of the time,
+// so their iterations are counted and sized by real time, not this
+// process's CPU time.
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -43,7 +46,7 @@ static void fullRedraw(benchmark::State &state)
 	state.counters["requests"] = requests;
 	state.counters["clientCpuMs"] = 1e3 * cpu / state.iterations();
 }
-BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(fullRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 static void printOnlyRun(benchmark::State &state)
 {
@@ -68,6 +71,6 @@ static void printOnlyRun(benchmark::State &state)
 	if (std::filesystem::remove_all(dir, error) == static_cast<std::uintmax_t>(-1))
 		state.SkipWithError("cleanup failed");
 }
-BENCHMARK(printOnlyRun)->Unit(benchmark::kMillisecond);
+BENCHMARK(printOnlyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
