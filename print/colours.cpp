@@ -97,12 +97,13 @@ static const ColourDefault colourDefaults[] = {
 	{ xboat,      "MidnightBlue" },
 	{ redZone,    "red" },
 	{ amberZone,  "LightGoldenrod" },
+	{ subsectorName, "#d3d3d3" },   // light grey, found without the database
 };
 
 // Figures in these colours are drawn in the checker when their colour is black.
 static bool checkeredWhenBlack(int slot)
 {
-	return slot == border || slot == redZone || slot == amberZone;
+	return slot == border || slot == redZone || slot == amberZone || slot == subsectorName;
 }
 
 PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, const std::string &programName,

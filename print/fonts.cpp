@@ -17,6 +17,7 @@ static const FontRow fontTable[fontRoles] = {
 	/* normal */  { "DejaVu Sans Mono",  FC_WEIGHT_REGULAR,  { 8,       11,    2 } },
 	/* bold */    { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 8,       11,    2 } },
 	/* small */   { "DejaVu Sans Mono",  FC_WEIGHT_REGULAR,  { 6,       8,     2 } },
+	/* large */   { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 24,      33,    6 } },
 };
 
 cairo_font_options_t *mapFontOptions(void)

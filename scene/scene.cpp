@@ -4,6 +4,7 @@
 // so each world's figures follow the world before it.
 #include "scene/scene.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "scene/bases.h"
@@ -28,13 +29,24 @@ static const Pen amberZonePen  = { amberZone,  5, buttCap };
 static const Pen desertPen     = { foreground, 2, buttCap };
 static const Pen iconPen       = { icon,       0, buttCap };
 
-// The frame of the map, its corner lines, and the four rectangles around
-// the frame; the right one stops short of the bottom.
-static const SceneRectangle frame = { 10, 26, 750, 1050 };
-static const BorderSegment cornerLines[] = { { 730, 76, 760, 26 }, { 40, 1026, 10, 1076 } };
-static const SceneRectangle margins[] = {
-	{ 0, 0, 770, 26 }, { 0, 0, 10, 1086 }, { 0, 1076, 770, 10 }, { 760, 0, 10, 1070 },
+// The frame of a canvas of width w and height h, its corner lines, and the
+// four rectangles around the frame; the right one stops short of the
+// bottom. For one subsector's map: the frame (10, 26, 750, 1050), the
+// margins reaching 6 below the map, into the window's bottom strip.
+struct Furniture {
+	SceneRectangle frame;
+	BorderSegment cornerLines[2];
+	SceneRectangle margins[4];
 };
+
+static Furniture furnitureOf(int w, int h)
+{
+	int16_t right = w - 10, bottom = h - 4;
+	return { { 10, 26, uint16_t(w - 20), uint16_t(h - 30) },
+	         { { int16_t(w - 40), 76, right, 26 }, { 40, int16_t(h - 54), 10, bottom } },
+	         { { 0, 0, uint16_t(w), 26 }, { 0, 0, 10, uint16_t(h + 6) }, { 0, bottom, uint16_t(w), 10 },
+	           { right, 0, 10, uint16_t(h - 10) } } };
+}
 
 // The discs of a world, by the corner of their box relative to its hex's
 // centre.
@@ -94,6 +106,14 @@ static void addSegments(Scene *scene, const Pen &pen, const BorderSegment *segme
 	scene->segmentCount += count;
 }
 
+// Ends a segment figure started empty; one that stayed empty is taken back.
+static void endSegments(Scene *scene, Figure *figure)
+{
+	figure->count = scene->segmentCount - figure->first;
+	if (figure->count == 0)
+		scene->figureCount--;
+}
+
 static Figure *startDiscs(Scene *scene, FigureKind kind, const Pen &pen)
 {
 	return startFigure(scene, kind, pen, scene->arcCount);
@@ -112,12 +132,12 @@ static void addOneDisc(Scene *scene, FigureKind kind, const Pen &pen, HexPoint c
 	addDisc(scene, startDiscs(scene, kind, pen), centre, disc);
 }
 
-// Empty text makes no figure.
-static void addText(Scene *scene, FontRole font, FontRole measureFont, TextAlign align, int x, int y,
-                    const char *text, int length)
+// Empty text makes no figure: null then.
+static Figure *addText(Scene *scene, FontRole font, FontRole measureFont, TextAlign align, int x, int y,
+                       const char *text, int length)
 {
 	if (length == 0)
-		return;
+		return nullptr;
 	Figure *figure = startFigure(scene, textRun, thinPen, scene->textLength);
 	figure->font = font;
 	figure->measureFont = measureFont;
@@ -127,6 +147,7 @@ static void addText(Scene *scene, FontRole font, FontRole measureFont, TextAlign
 	figure->count = length;
 	memcpy(&scene->text[scene->textLength], text, length);
 	scene->textLength += length;
+	return figure;
 }
 
 static void addCentred(Scene *scene, FontRole font, int x, int y, const char *text)
@@ -140,18 +161,22 @@ static int insideRouteClip(HexPoint p)
 }
 
 // Centre to centre; a route with an end far off the map is left out whole.
+// The ends are in the canvas's columns and rows.
+static void addRoute(Scene *scene, int fromColumn, int fromRow, int toColumn, int toRow)
+{
+	HexPoint from = hexCentre(fromColumn, fromRow), to = hexCentre(toColumn, toRow);
+	if (insideRouteClip(from) && insideRouteClip(to))
+		scene->segments[scene->segmentCount++] = { from.x, from.y, to.x, to.y };
+}
+
 static void addRoutes(Scene *scene, const Subsector &subsector)
 {
-	BorderSegment lines[maxRoutes];
-	int count = 0;
+	Figure *routes = startFigure(scene, lineSegments, routePen, scene->segmentCount);
 	for (int i = 0; i < subsector.routeCount; i++) {
 		const Route &route = subsector.routes[i];
-		HexPoint from = hexCentre(route.fromColumn, route.fromRow);
-		HexPoint to = hexCentre(route.toColumn, route.toRow);
-		if (insideRouteClip(from) && insideRouteClip(to))
-			lines[count++] = { from.x, from.y, to.x, to.y };
+		addRoute(scene, route.fromColumn, route.fromRow, route.toColumn, route.toRow);
 	}
-	addSegments(scene, routePen, lines, count);
+	endSegments(scene, routes);
 }
 
 // Every side of every hex, in the order and direction of the hex's outline.
@@ -176,7 +201,7 @@ static void addTitle(Scene *scene, const char *title)
 	int length = strcspn(title, "\n");
 	if (length > 0 && title[length - 1] == '\r')
 		length--;
-	addText(scene, boldText, normalText, centredAcrossX, mapWidth / 2, titleBaseline, title, length);
+	addText(scene, boldText, normalText, centredAcrossX, scene->width / 2, titleBaseline, title, length);
 }
 
 static void addZone(Scene *scene, const World &world, HexPoint centre)
@@ -243,30 +268,227 @@ static void addLabels(Scene *scene, const World &world, HexPoint centre,
 		addCentred(scene, smallText, x, y + uwpY, world.uwp);
 }
 
-static void addWorld(Scene *scene, const World &world, const DisplayToggles &toggles)
+// The world drawn in hex (column, row) of the canvas.
+static void addWorld(Scene *scene, const World &world, int column, int row, const DisplayToggles &toggles)
 {
-	HexPoint centre = hexCentre(world.column, world.row);
+	HexPoint centre = hexCentre(column, row);
 	addZone(scene, world, centre);
 	addGlyphAndGasGiant(scene, world, centre);
 	addBaseIcons(scene, world, centre);
 	addLabels(scene, world, centre, toggles);
 }
 
+static void startScene(Scene *scene, int width, int height)
+{
+	scene->width = width;
+	scene->height = height;
+	scene->figureCount = scene->rectangleCount = scene->arcCount = 0;
+	scene->segmentCount = scene->textLength = 0;
+}
+
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
                    const BorderSegment *marked, int markedCount, Scene *scene)
 {
-	scene->width = mapWidth;
-	scene->height = mapHeight;
-	scene->figureCount = scene->rectangleCount = scene->arcCount = 0;
-	scene->segmentCount = scene->textLength = 0;
+	startScene(scene, mapWidth, mapHeight);
+	Furniture furniture = furnitureOf(mapWidth, mapHeight);
 	addRoutes(scene, subsector);
-	addRectangles(scene, filledRectangles, erasePen, margins, sizeof margins / sizeof margins[0]);
+	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
 	addGrid(scene);
-	addSegments(scene, thinPen, cornerLines, sizeof cornerLines / sizeof cornerLines[0]);
-	addRectangles(scene, rectangleOutlines, framePen, &frame, 1);
+	addSegments(scene, thinPen, furniture.cornerLines, 2);
+	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
 	addTitle(scene, subsector.title);
 	addSegments(scene, borderPen, marked, markedCount);
 	addSegments(scene, borderPen, subsector.fileBorders, subsector.fileBorderCount);
-	for (int i = 0; i < subsector.worldCount; i++)
-		addWorld(scene, subsector.worlds[i], toggles);
+	for (int i = 0; i < subsector.worldCount; i++) {
+		const World &world = subsector.worlds[i];
+		addWorld(scene, world, world.column, world.row, toggles);
+	}
+}
+
+// ---- Whole subsectors of one sector
+
+// Subsector A's layout continued: each further subsector adds its columns
+// and rows of hexes to the canvas.
+enum {
+	subsectorPitchX = 720, subsectorPitchY = 1000, nameBaseline = 551, nameCentreX = 385,
+	boundaryX = 25, boundaryY = 51,
+};
+
+// What a whole sector's canvas may hold: a grid and border sides of at
+// most every side once, the routes, 6 boundaries and 2 corner lines; 24
+// figures of its own and at most 12 for each world, or one hex number for
+// an empty hex; the title, the names, at most 38 bytes of labels a world
+// or a hex number; at most 8 discs a world.
+enum { worldFigures = 12, worldTextBytes = 38, worldDiscs = 8 };
+static_assert(2 * sectorSides + sectorRouteLines + 8 <= sceneSegments, "segments of a whole sector");
+static_assert(24 + sceneSubsectors * maxWorlds * worldFigures <= sceneFigures, "figures of a whole sector");
+static_assert((1 + sceneSubsectors) * titleCapacity + sceneSubsectors * maxWorlds * worldTextBytes <= sceneTextBytes,
+              "text of a whole sector");
+static_assert(sceneSubsectors * maxWorlds * worldDiscs <= sceneArcs, "discs of a whole sector");
+
+struct SectorCanvas {
+	int columns, rows;              // of hexes
+	int firstColumn, firstRow;      // the sector's column and row of its top-left hex
+};
+
+static SectorCanvas canvasOf(const SectorWindow &window)
+{
+	return { window.across * gridColumns, window.down * gridRows, window.left * gridColumns,
+	         window.top * gridRows };
+}
+
+SectorWindow quadrantWindow(int quadrant)
+{
+	return { 2 * (quadrant % 2), 2 * (quadrant / 2), 2, 2 };
+}
+
+// The hex across side `side` of (column, row); even columns stand half a
+// hex higher than odd ones.
+static void hexAcross(int column, int row, int side, int *acrossColumn, int *acrossRow)
+{
+	static const int8_t steps[2][hexSides][2] = {
+		{ { 0, -1 }, { 1, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 }, { -1, -1 } },
+		{ { 0, -1 }, { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 } },
+	};
+	const int8_t *step = steps[column & 1][side];
+	*acrossColumn = column + step[0];
+	*acrossRow = row + step[1];
+}
+
+static int onCanvas(const SectorCanvas &canvas, int column, int row)
+{
+	return column >= 0 && column < canvas.columns && row >= 0 && row < canvas.rows;
+}
+
+// Sides 0-2 of every hex, and the others where no hex of the canvas lies
+// across them: every side once.
+static void addSharedGrid(Scene *scene, const SectorCanvas &canvas)
+{
+	Figure *grid = startFigure(scene, lineSegments, gridPen, scene->segmentCount);
+	for (int row = 0; row < canvas.rows; row++)
+		for (int column = 0; column < canvas.columns; column++)
+			for (int side = 0; side < hexSides; side++) {
+				int acrossColumn, acrossRow;
+				hexAcross(column, row, side, &acrossColumn, &acrossRow);
+				if (side < hexSides / 2 || !onCanvas(canvas, acrossColumn, acrossRow))
+					scene->segments[scene->segmentCount++] = sideSegment(column, row, side);
+			}
+	endSegments(scene, grid);
+}
+
+// Straight lines halfway between the tips of the hexes on either side.
+static void addBoundaries(Scene *scene, const SectorWindow &window)
+{
+	Figure *lines = startFigure(scene, lineSegments, thinPen, scene->segmentCount);
+	int16_t right = scene->width - 10, bottom = scene->height - 4;
+	for (int i = 1; i < window.across; i++) {
+		int16_t x = boundaryX + subsectorPitchX * i;
+		scene->segments[scene->segmentCount++] = { x, 26, x, bottom };
+	}
+	for (int i = 1; i < window.down; i++) {
+		int16_t y = boundaryY + subsectorPitchY * i;
+		scene->segments[scene->segmentCount++] = { 10, y, right, y };
+	}
+	endSegments(scene, lines);
+}
+
+// Each name in its subsector's area; a subsector without one shows its letter.
+static void addSubsectorNames(Scene *scene, const SectorMap &map, const SectorWindow &window)
+{
+	for (int down = 0; down < window.down; down++)
+		for (int across = 0; across < window.across; across++) {
+			int index = (window.top + down) * sectorSubsectorColumns + window.left + across;
+			char letter[2] = { char('A' + index), '\0' };
+			const char *name = map.names[index][0] ? map.names[index] : letter;
+			Figure *figure = addText(scene, largeText, largeText, centredOnX,
+			                         nameCentreX + subsectorPitchX * across, nameBaseline + subsectorPitchY * down,
+			                         name, strnlen(name, titleCapacity));
+			if (figure)
+				figure->color = subsectorName;
+		}
+}
+
+static void addSectorRoutes(Scene *scene, const SectorMap &map, const SectorCanvas &canvas)
+{
+	Figure *routes = startFigure(scene, lineSegments, routePen, scene->segmentCount);
+	for (int i = 0; i < map.routeCount; i++) {
+		const SectorRouteLine &route = map.routes[i];
+		addRoute(scene, route.fromColumn - canvas.firstColumn, route.fromRow - canvas.firstRow,
+		         route.toColumn - canvas.firstColumn, route.toRow - canvas.firstRow);
+	}
+	endSegments(scene, routes);
+}
+
+// A segment's ends in a fixed order, so that a side met from either of its
+// hexes, in either direction, is the same segment.
+static BorderSegment canonical(BorderSegment s)
+{
+	if (s.x1 > s.x2 || (s.x1 == s.x2 && s.y1 > s.y2))
+		return { s.x2, s.y2, s.x1, s.y1 };
+	return s;
+}
+
+static bool segmentBefore(const BorderSegment &a, const BorderSegment &b)
+{
+	return memcmp(&a, &b, sizeof a) < 0;
+}
+
+static bool sameSegment(const BorderSegment &a, const BorderSegment &b)
+{
+	return memcmp(&a, &b, sizeof a) == 0;
+}
+
+// The sides on the canvas, each segment once however often it is listed.
+static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas)
+{
+	Figure *borders = startFigure(scene, lineSegments, borderPen, scene->segmentCount);
+	BorderSegment *first = scene->segments + scene->segmentCount;
+	for (int i = 0; i < map.sideCount; i++) {
+		const SectorSide &side = map.sides[i];
+		int column = side.column - canvas.firstColumn, row = side.row - canvas.firstRow;
+		int acrossColumn, acrossRow;
+		hexAcross(column, row, side.side, &acrossColumn, &acrossRow);
+		if (onCanvas(canvas, column, row) || onCanvas(canvas, acrossColumn, acrossRow))
+			scene->segments[scene->segmentCount++] = canonical(sideSegment(column, row, side.side));
+	}
+	BorderSegment *end = scene->segments + scene->segmentCount;
+	std::sort(first, end, segmentBefore);
+	end = std::unique(first, end, sameSegment);
+	scene->segmentCount = end - scene->segments;
+	endSegments(scene, borders);
+}
+
+static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWindow &window,
+                            const DisplayToggles &toggles)
+{
+	for (int down = 0; down < window.down; down++)
+		for (int across = 0; across < window.across; across++) {
+			const Subsector &subsector = map.subsectors[(window.top + down) * sectorSubsectorColumns +
+			                                            window.left + across];
+			for (int i = 0; i < subsector.worldCount; i++) {
+				const World &world = subsector.worlds[i];
+				addWorld(scene, world, across * gridColumns + world.column, down * gridRows + world.row,
+				         toggles);
+			}
+		}
+}
+
+void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
+                      const DisplayToggles &toggles, Scene *scene)
+{
+	int width = mapWidth + subsectorPitchX * (window.across - 1);
+	int height = mapHeight + subsectorPitchY * (window.down - 1);
+	startScene(scene, width, height);
+	SectorCanvas canvas = canvasOf(window);
+	Furniture furniture = furnitureOf(width, height);
+	addSubsectorNames(scene, map, window);
+	addSectorRoutes(scene, map, canvas);
+	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
+	addSharedGrid(scene, canvas);
+	addSegments(scene, thinPen, furniture.cornerLines, 2);
+	addBoundaries(scene, window);
+	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
+	addTitle(scene, title);
+	addSectorBorders(scene, map, canvas);
+	addSectorWorlds(scene, map, window, toggles);
 }

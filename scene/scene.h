@@ -24,11 +24,17 @@ struct DisplayToggles {
 const DisplayToggles allLabelsShown = { 1, 1, 1 };
 
 // The colours a figure may have; each back end resolves them. A border,
-// redZone or amberZone figure whose colour comes out black (as under -bw)
-// is drawn in the checker pattern of checkerBits instead, so it stands out.
-enum PaletteSlot { background, foreground, hex, border, xboat, redZone, amberZone, icon, paletteSlots };
+// redZone, amberZone or subsectorName figure whose colour comes out black
+// (as under -bw) is drawn in the checker pattern of checkerBits instead, so
+// it stands out, or stays faint. Only the sector's canvas has subsector
+// names, in a light colour of their own under the map.
+enum PaletteSlot {
+	background, foreground, hex, border, xboat, redZone, amberZone, icon, subsectorName, paletteSlots
+};
 
-enum FontRole { normalText, boldText, smallText, fontRoles };
+// largeText, the subsector names of a sector's canvas, only the print back
+// end draws.
+enum FontRole { normalText, boldText, smallText, largeText, fontRoles };
 
 enum FigureKind {
 	filledRectangles,    // rectangles, filled
@@ -108,5 +114,65 @@ struct Scene {
 // canvas; the margins reach below it, into the window's bottom strip.
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
                    const BorderSegment *marked, int markedCount, Scene *scene);
+
+// ---- Whole subsectors of one sector on one canvas
+
+// The sector is 4 x 4 subsectors, A to D its top row; 32 columns, 40 rows.
+enum { sectorSubsectorColumns = 4, sectorSubsectorRows = 4 };
+
+// A route between two hexes, in sector columns 0-31 and rows 0-39, which
+// go on into the neighbouring sectors (column -1 lies left of 0).
+struct SectorRouteLine {
+	int16_t fromColumn, fromRow, toColumn, toRow;
+};
+
+// Side 0-5 of a hex of the sector, numbered as in a border line.
+struct SectorSide {
+	int16_t column, row, side;
+};
+
+// Every side of the sector's hexes at most once.
+enum {
+	sectorRouteLines = sceneSubsectors * maxRoutes,
+	sectorSides = sceneSubsectors * gridColumns * gridRows * hexSides / 2 +
+	              2 * (sectorSubsectorColumns * gridColumns + sectorSubsectorRows * gridRows),
+};
+
+// What a canvas of the sector draws: each subsector's worlds and name, and
+// the routes and border sides of the whole sector (the subsectors' own
+// routes and file borders are not drawn).
+struct SectorMap {
+	Subsector subsectors[sceneSubsectors];            // A to P, as hxm reads them
+	char names[sceneSubsectors][titleCapacity + 1];   // Latin-1; empty when unknown
+	SectorRouteLine routes[sectorRouteLines];
+	int32_t routeCount;
+	SectorSide sides[sectorSides];
+	int32_t sideCount;
+};
+
+// The subsectors a canvas shows: `across` x `down` of them, the first at
+// subsector column `left` and row `top` (0-3).
+struct SectorWindow {
+	int32_t left, top, across, down;
+};
+
+const SectorWindow wholeSector = { 0, 0, sectorSubsectorColumns, sectorSubsectorRows };
+
+// Quadrant 0 (alpha: A B E F), 1 (beta: C D G H), 2 (gamma: I J M N) or
+// 3 (delta: K L O P).
+SectorWindow quadrantWindow(int quadrant);
+
+// The window's subsectors on one canvas in the look of one subsector's map:
+// subsector A's layout continued, so that the canvas is 770 + 720 units for
+// each further subsector across and 1080 + 1000 for each further one down.
+// In drawing order: each subsector's name (or letter) large and faint in its
+// area; the routes, centre to centre, across subsector edges; the margins;
+// the grid, each side once; the corner lines; the subsector boundaries,
+// thin, straight between the hexes' tips; the frame; the title, Latin-1 up
+// to its line end; the border sides of the window's hexes and of those
+// across its edge from them, each segment once; then the worlds of each
+// subsector, A to P, in its file's order. Starts `scene` afresh.
+void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
+                      const DisplayToggles &toggles, Scene *scene);
 
 #endif

@@ -144,7 +144,10 @@ std::vector<uint32_t> inkColours(const PrintPalette &palette)
 {
 	std::vector<uint32_t> colours;
 	const Rgb &ground = palette.colours[background];
-	for (const Rgb &c : palette.colours) {
+	for (int slot = 0; slot < paletteSlots; slot++) {
+		if (slot == subsectorName)   // a sector's canvas only
+			continue;
+		const Rgb &c = palette.colours[slot];
 		uint32_t rgb = c.red << 16 | c.green << 8 | c.blue;
 		double distance = std::hypot(c.red - ground.red, c.green - ground.green, c.blue - ground.blue);
 		if ((colours.empty() || distance >= faintest) &&
