@@ -1,6 +1,7 @@
 #include "print/fonts.h"
 
 #include <cmath>
+#include <cstring>
 
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
@@ -28,21 +29,65 @@ cairo_font_options_t *mapFontOptions(void)
 	return options;
 }
 
-// fontconfig's best match for the row: the face itself, or the nearest
+// The usual places of fonts and of fontconfig's caches, without the
+// system's rules: reading all of those takes longer than drawing the map,
+// and the faces are asked for by name. Only when a face is not found there
+// does fontconfig's whole configuration choose one.
+static const char quickConfiguration[] =
+    "<?xml version=\"1.0\"?><fontconfig>"
+    "<dir>/usr/share/fonts</dir><dir>/usr/local/share/fonts</dir>"
+    "<dir prefix=\"xdg\">fonts</dir><dir>~/.fonts</dir>"
+    "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+    "</fontconfig>";
+
+static FcConfig *quickConfig(void)
+{
+	static FcConfig *config = nullptr;
+	if (!config) {
+		config = FcConfigCreate();
+		if (!FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(quickConfiguration),
+		                                    FcFalse) ||
+		    !FcConfigBuildFonts(config)) {
+			FcConfigDestroy(config);
+			config = nullptr;
+		}
+	}
+	return config;
+}
+
+// The best match for the row in `config`: the face itself, or the nearest
 // monospaced one it has.
-static FcPattern *matchFont(const FontRow &row)
+static FcPattern *matchFont(FcConfig *config, const FontRow &row)
 {
 	FcPattern *pattern = FcPatternCreate();
 	FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(row.family));
 	FcPatternAddInteger(pattern, FC_WEIGHT, row.weight);
 	FcPatternAddInteger(pattern, FC_SPACING, FC_MONO);
 	FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-	FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+	FcConfigSubstitute(config, pattern, FcMatchPattern);
 	FcDefaultSubstitute(pattern);
 	FcResult result;
-	FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+	FcPattern *match = FcFontMatch(config, pattern, &result);
 	FcPatternDestroy(pattern);
 	return match;
+}
+
+static bool isFamily(FcPattern *match, const char *family)
+{
+	FcChar8 *found;
+	return match && FcPatternGetString(match, FC_FAMILY, 0, &found) == FcResultMatch &&
+	       strcmp(reinterpret_cast<const char *>(found), family) == 0;
+}
+
+static FcPattern *findFont(const FontRow &row)
+{
+	FcConfig *quick = quickConfig();
+	FcPattern *match = quick ? matchFont(quick, row) : nullptr;
+	if (isFamily(match, row.family))
+		return match;
+	if (match)
+		FcPatternDestroy(match);
+	return matchFont(nullptr, row);
 }
 
 static cairo_scaled_font_t *scaledFont(cairo_font_face_t *face, double size)
@@ -67,7 +112,7 @@ bool MapFonts::load(std::string *error)
 {
 	for (int role = 0; role < fontRoles; role++) {
 		const FontRow &row = fontTable[role];
-		FcPattern *match = matchFont(row);
+		FcPattern *match = findFont(row);
 		FcChar8 *family = nullptr;
 		if (!match || FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch) {
 			if (match)

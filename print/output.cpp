@@ -130,9 +130,10 @@ static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)
 	return finish(cr, drawing, sink, reason);
 }
 
-// A large image is drawn in bands of about this many bytes, one after the
-// other into one surface, so that memory stays flat at any resolution.
-enum { bandBytes = 4 << 20 };
+// The image is drawn in bands of about this many bytes, one after the other
+// into one surface, so that memory stays flat at any resolution; a map at
+// 96 dpi takes two.
+enum { bandBytes = 2 << 20 };
 
 static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, double scale,
                      std::string *reason)

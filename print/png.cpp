@@ -51,7 +51,7 @@ bool PngWriter::begin(FILE *out, int width, int height, int dpi)
 	png_uint_32 perMetre = png_uint_32(dpi / 0.0254 + 0.5);
 	png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
 	png_set_compression_level(png_, Z_BEST_SPEED);
-	png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+	png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
 	png_write_info(png_, info_);
 	return true;
 }

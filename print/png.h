@@ -1,5 +1,6 @@
-// A PNG writer fast enough for a map: 8-bit RGB written row by row, with
-// zlib's fastest level and one cheap filter, as the rows come.
+// A PNG writer fast enough for a map: 8-bit RGB written row by row, as the
+// rows come, with zlib's fastest level and no filter (on a map, mostly
+// background, the filters make it both slower and larger).
 #ifndef HXM_PRINT_PNG_H
 #define HXM_PRINT_PNG_H
 

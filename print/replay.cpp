@@ -85,13 +85,19 @@ static void addRectangles(const Replay &replay, const Figure &figure, double off
 	}
 }
 
-static void addSegments(const Replay &replay, const Figure &figure)
+// Wide lines are stroked one by one: cairo is much slower at the union of
+// many long wide lines in one path. Thin ones go in one path; a stroke of
+// its own costs each short side of the grid more than its drawing.
+static void strokeSegments(const Replay &replay, const Figure &figure)
 {
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const BorderSegment &s = replay.scene.segments[i];
 		cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
 		cairo_line_to(replay.cr, s.x2 + toCentre, s.y2 + toCentre);
+		if (figure.lineWidth)
+			cairo_stroke(replay.cr);
 	}
+	cairo_stroke(replay.cr);
 }
 
 // An X arc: counter-clockwise from three o'clock in 64ths of a degree, on
@@ -190,8 +196,7 @@ static void drawFigure(const Replay &replay, const Figure &figure)
 		cairo_stroke(cr);
 		break;
 	case lineSegments:
-		addSegments(replay, figure);
-		cairo_stroke(cr);
+		strokeSegments(replay, figure);
 		break;
 	case filledDiscs:
 		addArcs(replay, figure, true);
