@@ -131,9 +131,9 @@ static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)
 }
 
 // The image is drawn in bands of about this many bytes, one after the other
-// into one surface, so that memory stays flat at any resolution; a map at
-// 96 dpi takes two.
-enum { bandBytes = 2 << 20 };
+// into one surface, each drawing only what reaches into it, so that memory
+// stays flat at any resolution.
+enum { bandBytes = 1 << 20 };
 
 static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, double scale,
                      std::string *reason)
@@ -141,7 +141,8 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, 
 	cairo_t *cr = cairo_create(band);
 	cairo_translate(cr, 0, -top);
 	cairo_scale(cr, scale, scale);
-	drawScene(cr, drawing.scene, drawing.palette, drawing.fonts);
+	MapRows rows = { top / scale, (top + cairo_image_surface_get_height(band)) / scale };
+	drawScene(cr, drawing.scene, drawing.palette, drawing.fonts, rows);
 	cairo_status_t status = cairo_status(cr);
 	cairo_destroy(cr);
 	cairo_surface_flush(band);
@@ -152,7 +153,9 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, 
 static bool writePng(FILE *out, const MapDrawing &drawing, int dpi, std::string *reason)
 {
 	int width = pixelsAt(drawing.scene.width, dpi), height = pixelsAt(drawing.scene.height, dpi);
-	int bandRows = std::clamp(bandBytes / (4 * width), 1, height);
+	long long bytes = 4LL * width * height;
+	int bands = static_cast<int>(std::min<long long>((bytes + bandBytes - 1) / bandBytes, height));
+	int bandRows = (height + bands - 1) / bands;
 	cairo_surface_t *band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, bandRows);
 	Sink none = { nullptr, 0 };
 	bool ok = succeeded(cairo_surface_status(band), none, reason);

@@ -1,5 +1,6 @@
 #include "print/replay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "scene/icons.h"
@@ -17,7 +18,16 @@ struct Replay {
 	const PrintPalette &palette;
 	const MapFonts &fonts;
 	cairo_pattern_t *checker;
+	MapRows rows;
 };
+
+// Whether something from `top` to `bottom`, drawn with a pen `reach` wide,
+// touches the rows drawn. Every part of every figure is asked, so that a
+// band of an image costs what lies in it, not the whole map.
+static bool reaches(const Replay &replay, double top, double bottom, double reach)
+{
+	return bottom + reach + 1 >= replay.rows.top && top - reach - 1 <= replay.rows.bottom;
+}
 
 std::string latin1ToUtf8(const char *text, int length)
 {
@@ -81,7 +91,8 @@ static void addRectangles(const Replay &replay, const Figure &figure, double off
 {
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const SceneRectangle &r = replay.scene.rectangles[i];
-		cairo_rectangle(replay.cr, r.x + offset, r.y + offset, r.width, r.height);
+		if (reaches(replay, r.y, r.y + r.height, figure.lineWidth))
+			cairo_rectangle(replay.cr, r.x + offset, r.y + offset, r.width, r.height);
 	}
 }
 
@@ -92,6 +103,8 @@ static void strokeSegments(const Replay &replay, const Figure &figure)
 {
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const BorderSegment &s = replay.scene.segments[i];
+		if (!reaches(replay, std::min(s.y1, s.y2), std::max(s.y1, s.y2), figure.lineWidth))
+			continue;
 		cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
 		cairo_line_to(replay.cr, s.x2 + toCentre, s.y2 + toCentre);
 		if (figure.lineWidth)
@@ -129,8 +142,11 @@ static void addArc(cairo_t *cr, const SceneArc &arc, bool filled)
 
 static void addArcs(const Replay &replay, const Figure &figure, bool filled)
 {
-	for (int i = figure.first; i < figure.first + figure.count; i++)
-		addArc(replay.cr, replay.scene.arcs[i], filled);
+	for (int i = figure.first; i < figure.first + figure.count; i++) {
+		const SceneArc &arc = replay.scene.arcs[i];
+		if (reaches(replay, arc.y, arc.y + arc.height, figure.lineWidth))
+			addArc(replay.cr, arc, filled);
+	}
 }
 
 // Like an X pixmap copied in: the 0-bits paint the background, the 1-bits'
@@ -139,6 +155,8 @@ static void drawIcon(const Replay &replay, const Figure &figure)
 {
 	cairo_t *cr = replay.cr;
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
+	if (!reaches(replay, figure.y, figure.y + bitmap.size, 0))
+		return;
 	setColour(cr, replay.palette.colours[background]);
 	cairo_rectangle(cr, figure.x, figure.y, bitmap.size, bitmap.size);
 	cairo_fill(cr);
@@ -167,9 +185,11 @@ static int textStart(const Replay &replay, const Figure &figure, const std::stri
 static void drawText(const Replay &replay, const Figure &figure)
 {
 	cairo_t *cr = replay.cr;
+	const FontCell &cell = replay.fonts.cell(figure.font);
+	if (!reaches(replay, figure.y - cell.ascent, figure.y + cell.descent, 0))
+		return;
 	std::string text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
 	int x = textStart(replay, figure, text);
-	const FontCell &cell = replay.fonts.cell(figure.font);
 	setColour(cr, replay.palette.colours[background]);
 	cairo_rectangle(cr, x, figure.y - cell.ascent, replay.fonts.width(figure.font, text),
 	                cell.ascent + cell.descent);
@@ -215,7 +235,8 @@ static void drawFigure(const Replay &replay, const Figure &figure)
 	}
 }
 
-void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts)
+void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+               const MapRows &rows)
 {
 	cairo_save(cr);
 	cairo_rectangle(cr, 0, 0, scene.width, scene.height);
@@ -225,7 +246,7 @@ void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, con
 	cairo_font_options_t *options = mapFontOptions();
 	cairo_set_font_options(cr, options);
 	cairo_font_options_destroy(options);
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette) };
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), rows };
 	for (int i = 0; i < scene.figureCount; i++)
 		drawFigure(replay, scene.figures[i]);
 	cairo_pattern_destroy(replay.checker);

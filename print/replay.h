@@ -12,9 +12,18 @@
 #include "print/fonts.h"
 #include "scene/scene.h"
 
-// The whole scene over a ground of the background colour, clipped to the
-// scene's canvas. cairo's state tells whether it went well.
-void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts);
+// The rows of the map that a band of an image shows, in map units.
+struct MapRows {
+	double top, bottom;
+};
+
+const MapRows allRows = { -1e9, 1e9 };
+
+// The scene over a ground of the background colour, clipped to the scene's
+// canvas; of the figures and their parts, only those that reach into `rows`
+// are drawn. cairo's state tells whether it went well.
+void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+               const MapRows &rows = allRows);
 
 // Latin-1, the encoding of the data file and of hxm's fonts, as UTF-8.
 std::string latin1ToUtf8(const char *text, int length);
