@@ -42,10 +42,12 @@ const uint64_t expected[3][5] = {
 
 TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
 {
-	for (int d = 0; d < 3; d++) {
-		ScopedServer server({ "-screen", "0", std::string("1280x1200x") + depths[d] });
-		TempDir dir;
+	// A fresh server for each: on a PseudoColor screen the cells a run gets
+	// depend on what earlier clients took and gave back.
+	for (int d = 0; d < 3; d++)
 		for (int i = 0; i < 5; i++) {
+			ScopedServer server({ "-screen", "0", std::string("1280x1200x") + depths[d] });
+			TempDir dir;
 			std::vector<std::string> args = cases[i].options;
 			args.push_back("-p");
 			args.push_back(cases[i].path);
@@ -55,7 +57,6 @@ TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
 			EXPECT_EQ(sum, expected[d][i]) << "depth " << depths[d] << ", case " << i << ": 0x"
 			                               << std::hex << sum;
 		}
-	}
 }
 
 // PRINT MAP from the panel writes what -p writes, and after marking and a

@@ -188,6 +188,8 @@ static std::string nextDisplay(void)
 }
 
 // Xvfb on `display`, which it names once it is ready; "" if it could not start.
+// It does not reset when its last client leaves: a resetting server drops
+// the connections that come meanwhile, such as the next run's.
 static std::string tryServer(const std::string &display, const std::vector<std::string> &args, pid_t *pid)
 {
 	int fds[2];
@@ -199,7 +201,8 @@ static std::string tryServer(const std::string &display, const std::vector<std::
 		int quiet = open("/dev/null", O_WRONLY);
 		dup2(quiet, 1);
 		dup2(quiet, 2);
-		std::vector<std::string> all = { "Xvfb", display, "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp" };
+		std::vector<std::string> all = { "Xvfb", display, "-displayfd", std::to_string(fds[1]),
+		                                  "-nolisten", "tcp", "-noreset" };
 		all.insert(all.end(), args.begin(), args.end());
 		std::vector<char *> argv;
 		for (std::string &arg : all)
@@ -360,8 +363,7 @@ testing::AssertionResult showsPicture(const Xwd &xwd, int left, int top, const P
 	                                   << expected << "found:\n" << found;
 }
 
-// One connection for all of them: the server resets when its last client
-// leaves, and refuses the next one for a while.
+// One connection for all of them, open for the rest of the process.
 Picture drawnText(const std::string &font, const std::string &text, int *ascent)
 {
 	static Display *display = XOpenDisplay(testServer().name.c_str());
