@@ -531,6 +531,26 @@ TEST(PrintOutputs, LatinOneNamesAndTheNumbersOfEmptyHexes)
 	EXPECT_EQ(infoField(commandOutput("pdfinfo " + dir.path + "/map.pdf"), "Title"), "Caf\u00e9 Space");
 }
 
+// -A, -T and -U each take away their labels and nothing else.
+TEST(PrintOutputs, EachLabelSetHidesAlone)
+{
+	struct Hidden {
+		const char *option;
+		const char *label;   // a label of Aldebrand, 0102
+	};
+	const Hidden sets[] = { { "-A", "Im\n" }, { "-T", "HiRi" }, { "-U", "867A98-C" } };
+	for (const Hidden &hidden : sets) {
+		TempDir dir;
+		PrintRun run = runPrint({ hidden.option, "-o", "map.pdf", examplePath("verdant-reach.dat") }, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		std::string text = commandOutput("pdftotext " + dir.path + "/map.pdf -");
+		for (const Hidden &other : sets)
+			EXPECT_EQ(text.find(other.label) == std::string::npos, &other == &hidden)
+			    << hidden.option << " and " << other.label << " in\n" << text;
+		EXPECT_NE(text.find("Aldebrand"), std::string::npos);
+	}
+}
+
 TEST(PrintOutputs, SvgIsWellFormedWithTheMapsSizeInItsViewBox)
 {
 	TempDir dir;
