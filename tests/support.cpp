@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -178,31 +179,23 @@ static void stopProcess(pid_t pid)
 	waitpid(pid, nullptr, 0);
 }
 
-// Display numbers of this process's own. A server that ends removes its
-// socket after its lock, so one started meanwhile on the freed number could
-// lose its socket; numbers from the process id are not taken up again soon.
-static std::string nextDisplay(void)
-{
-	static int serial;
-	return ":" + std::to_string(1000 + getpid() % 4000 * 8 + serial++ % 8);
-}
-
-// Xvfb on `display`, which it names once it is ready; "" if it could not start.
-// It does not reset when its last client leaves: a resetting server drops
-// the connections that come meanwhile, such as the next run's.
-static std::string tryServer(const std::string &display, const std::vector<std::string> &args, pid_t *pid)
+// Xvfb on a display number it picks itself, named once it is ready: it
+// claims the number by binding the number's abstract socket, which no two
+// servers can hold, so servers started at once never meet. It does not
+// reset when its last client leaves: a resetting server drops the
+// connections that come meanwhile, such as the next run's.
+Server startServer(const std::vector<std::string> &args)
 {
 	int fds[2];
 	EXPECT_EQ(pipe(fds), 0);
-	*pid = fork();
-	if (*pid == 0) {
+	pid_t pid = fork();
+	if (pid == 0) {
 		prctl(PR_SET_PDEATHSIG, SIGTERM);   // the server ends with its test
 		close(fds[0]);
 		int quiet = open("/dev/null", O_WRONLY);
 		dup2(quiet, 1);
 		dup2(quiet, 2);
-		std::vector<std::string> all = { "Xvfb", display, "-displayfd", std::to_string(fds[1]),
-		                                  "-nolisten", "tcp", "-noreset" };
+		std::vector<std::string> all = { "Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset" };
 		all.insert(all.end(), args.begin(), args.end());
 		std::vector<char *> argv;
 		for (std::string &arg : all)
@@ -218,19 +211,9 @@ static std::string tryServer(const std::string &display, const std::vector<std::
 	while (read(fds[0], &c, 1) == 1 && c != '\n')
 		number += c;
 	close(fds[0]);
-	return number.empty() ? "" : ":" + number;
-}
-
-// Starts Xvfb on a display number that is free, trying the next on failure.
-Server startServer(const std::vector<std::string> &args)
-{
-	for (int tries = 0; tries < 8; tries++) {
-		pid_t pid;
-		std::string name = tryServer(nextDisplay(), args, &pid);
-		if (!name.empty())
-			return { pid, name };
-		waitpid(pid, nullptr, 0);
-	}
+	if (!number.empty())
+		return { pid, ":" + number };
+	waitpid(pid, nullptr, 0);
 	ADD_FAILURE() << "Xvfb did not start";
 	return { 0, "" };
 }
@@ -244,17 +227,35 @@ void stopServer(Server *server)
 	server->pid = 0;
 }
 
-// Until it is reaped the dead server still holds its lock, so no other
-// server takes its number before its socket and then its lock are gone.
+// A connection to the server's socket, in the abstract namespace or as a
+// file; -1 and errno when none.
+static int connectLocal(bool abstract, const Server &server)
+{
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	int length = snprintf(address.sun_path + abstract, sizeof address.sun_path - abstract,
+	                      "/tmp/.X11-unix/X%s", server.name.c_str() + 1);
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	if (fd >= 0 && connect(fd, (sockaddr *)&address, offsetof(sockaddr_un, sun_path) + abstract + length) != 0) {
+		int error = errno;
+		close(fd);
+		errno = error;
+		fd = -1;
+	}
+	return fd;
+}
+
+// The number is free once the server is dead, and a new server may have
+// taken it: the socket file left behind goes only while nobody answers on it.
 void killServer(Server *server)
 {
 	kill(server->pid, SIGKILL);
-	siginfo_t info;
-	waitid(P_PID, server->pid, &info, WEXITED | WNOWAIT);
-	std::string number = server->name.substr(1);
-	unlink(("/tmp/.X11-unix/X" + number).c_str());
-	unlink(("/tmp/.X" + number + "-lock").c_str());
 	waitpid(server->pid, nullptr, 0);
+	int fd = connectLocal(false, *server);
+	if (fd < 0 && errno == ECONNREFUSED)
+		unlink(("/tmp/.X11-unix/X" + server->name.substr(1)).c_str());
+	if (fd >= 0)
+		close(fd);
 	server->pid = 0;
 }
 
@@ -516,26 +517,15 @@ static int pass(SlowLink *link, int from, int to, int slowed)
 	return 1;
 }
 
-static int connectToServer(const Server &server)
-{
-	sockaddr_un address = {};
-	address.sun_family = AF_UNIX;
-	snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", server.name.c_str() + 1);
-	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-	if (fd >= 0 && connect(fd, (sockaddr *)&address, sizeof address) != 0) {
-		close(fd);
-		fd = -1;
-	}
-	return fd;
-}
-
 static void relayOne(SlowLink *link, Server server)
 {
 	pollfd waiting = { link->listener, POLLIN, 0 };
 	while (!link->cut && poll(&waiting, 1, 20) == 0)
 		;
 	int client = link->cut ? -1 : accept4(link->listener, nullptr, nullptr, SOCK_CLOEXEC);
-	int toServer = client >= 0 ? connectToServer(server) : -1;
+	// As Xlib does: the socket file may be gone, removed late by an earlier
+	// server on the same number.
+	int toServer = client >= 0 ? connectLocal(true, server) : -1;
 	pollfd sides[2] = { { client, POLLIN, 0 }, { toServer, POLLIN, 0 } };
 	int open = toServer >= 0;
 	while (open && !link->cut) {
