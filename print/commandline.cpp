@@ -20,6 +20,10 @@ static const OptionRow optionTable[] = {
 	{ "-o",  "output",          nullptr, &PrintOptions::output,     noSlot,     "specifies the output file, .pdf, .svg or .png" },
 	{ "-r",  "dpi",             nullptr, &PrintOptions::resolution, noSlot,     "specifies the resolution of a PNG (96)" },
 	{ "-P",  "a4|letter|fit",   nullptr, &PrintOptions::page,       noSlot,     "specifies the page of a PDF (a4)" },
+	{ "-s",  "letter",          nullptr, &PrintOptions::subsector,  noSlot,     "draws one subsector of a sector file, A to P" },
+	{ "-q",  "quadrant",        nullptr, &PrintOptions::quadrant,   noSlot,     "draws a quadrant: alpha, beta, gamma or delta" },
+	{ "-a",  nullptr,           &PrintOptions::atlas, nullptr,      noSlot,     "writes an atlas PDF: the sector, then A to P" },
+	{ "-m",  "metadata",        nullptr, &PrintOptions::metadata,   noSlot,     "specifies a sector file's XML metadata" },
 	{ "-bw", nullptr,           &PrintOptions::blackAndWhite, nullptr, noSlot, "indicates that black & white should be used" },
 	{ "-bg", "color",           nullptr, nullptr,                   background, "specifies the background color" },
 	{ "-fg", "color",           nullptr, nullptr,                   foreground, "specifies the foreground color" },
@@ -29,13 +33,14 @@ static const OptionRow optionTable[] = {
 	{ "-ac", "color",           nullptr, nullptr,                   amberZone,  "specifies the color of amber zones" },
 	{ "-hc", "color",           nullptr, nullptr,                   hex,        "specifies the color for the hexes" },
 	{ "-ic", "color",           nullptr, nullptr,                   icon,       "specifies the color for icons" },
+	{ "-nc", "color",           nullptr, nullptr,                   subsectorName, "specifies the color of subsector names" },
 	{ "-A",  nullptr,           &PrintOptions::hideAllegiance, nullptr, noSlot, "hides the allegiances" },
 	{ "-T",  nullptr,           &PrintOptions::hideTradeCodes, nullptr, noSlot, "hides the trade codes" },
 	{ "-U",  nullptr,           &PrintOptions::hideUwp,        nullptr, noSlot, "hides the UWPs" },
 	{ "-N",  nullptr,           &PrintOptions::hexNumbers,     nullptr, noSlot, "numbers every hex, also those without a world" },
 };
 
-static const char dataArgument[] = "subsector_file";
+static const char dataArgument[] = "file";
 
 // The row named exactly by `arg`, else the value option with the longest
 // name that begins it (its value attached); nullptr when none.
@@ -143,6 +148,6 @@ void writeUsage(const std::string &programName)
 		text += "\t" + option + tabsFrom(8 + option.size()) + row.help + "\n";
 	}
 	text += std::string("\n\t") + dataArgument + tabsFrom(8 + strlen(dataArgument)) +
-	        "specifies the subsector data file\n\t\t(\"-\" for standard input)\n";
+	        "specifies a subsector or sector file\n\t\t(\"-\" for standard input)\n";
 	fputs(text.c_str(), stderr);
 }

@@ -16,6 +16,10 @@ struct PrintOptions {
 	std::optional<std::string> output;
 	std::optional<std::string> resolution;
 	std::optional<std::string> page;
+	std::optional<std::string> subsector;   // of a sector file: A to P
+	std::optional<std::string> quadrant;    // of a sector file: alpha to delta
+	std::optional<std::string> metadata;    // a sector file's XML metadata
+	bool atlas = false;
 	ColourChoices colours;
 	bool blackAndWhite = false;
 	bool hideAllegiance = false;

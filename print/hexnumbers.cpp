@@ -49,22 +49,50 @@ static void addNumber(Scene *scene, HexPoint anchor, const char *text)
 	scene->textLength += length;
 }
 
-void addHexNumbers(const Subsector &subsector, Scene *scene)
-{
+// The hexes of a subsector that hold a world.
+struct TakenHexes {
 	bool taken[gridColumns][gridRows] = {};
+};
+
+static TakenHexes takenHexes(const Subsector &subsector)
+{
+	TakenHexes hexes;
 	for (int i = 0; i < subsector.worldCount; i++) {
 		const World &world = subsector.worlds[i];
 		if (world.column >= 0 && world.column < gridColumns && world.row >= 0 && world.row < gridRows)
-			taken[world.column][world.row] = true;
+			hexes.taken[world.column][world.row] = true;
 	}
-	int column0, row0;
-	numberOrigin(subsector, &column0, &row0);
+	return hexes;
+}
+
+// The empty hexes of `subsector`, drawn from canvas column and row
+// (left, top), numbered from sector column and row (column0, row0) on.
+static void numberEmptyHexes(const Subsector &subsector, int left, int top, int column0, int row0, Scene *scene)
+{
+	TakenHexes hexes = takenHexes(subsector);
 	for (int column = 0; column < gridColumns; column++)
 		for (int row = 0; row < gridRows; row++) {
-			if (taken[column][row])
+			if (hexes.taken[column][row])
 				continue;
 			char text[16];
 			snprintf(text, sizeof text, "%02d%02d", (column0 + column + 1) % 100, (row0 + row + 1) % 100);
-			addNumber(scene, anchorPoint(column, row), text);
+			addNumber(scene, anchorPoint(left + column, top + row), text);
+		}
+}
+
+void addHexNumbers(const Subsector &subsector, Scene *scene)
+{
+	int column0, row0;
+	numberOrigin(subsector, &column0, &row0);
+	numberEmptyHexes(subsector, 0, 0, column0, row0, scene);
+}
+
+void addSectorHexNumbers(const SectorMap &map, const SectorWindow &window, Scene *scene)
+{
+	for (int down = 0; down < window.down; down++)
+		for (int across = 0; across < window.across; across++) {
+			int column = window.left + across, row = window.top + down;
+			numberEmptyHexes(map.subsectors[row * sectorSubsectorColumns + column], across * gridColumns,
+			                 down * gridRows, column * gridColumns, row * gridRows, scene);
 		}
 }

@@ -1,5 +1,6 @@
 // hxm-print: the map hxm shows, as a PDF page, an SVG drawing or a PNG
 // image, drawn with cairo from the same scene, without an X server.
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,9 @@
 #include "print/output.h"
 #include "print/outputfile.h"
 #include "print/replay.h"
+#include "print/sectorinput.h"
 #include "scene/scene.h"
+#include "sector/text.h"
 #include "subsector/subsector.h"
 
 // What the output is: its file, format, page and resolution.
@@ -39,6 +42,31 @@ static bool parseDpi(const std::string &text, int *dpi)
 	return true;
 }
 
+static int subsectorIndex(const std::string &letter)
+{
+	if (letter.size() != 1)
+		return -1;
+	return subsectorOfLetter(toupper(static_cast<unsigned char>(letter[0])));
+}
+
+// What of a sector is drawn: -s, -q and -a exclude each other, and an
+// atlas is a PDF.
+static bool checkChoice(const PrintOptions &options, OutputFormat format)
+{
+	std::string problem;
+	if (int(options.subsector.has_value()) + int(options.quadrant.has_value()) + int(options.atlas) > 1)
+		problem = "-s, -q and -a each choose what is drawn; give one of them";
+	else if (options.atlas && format != OutputFormat::pdf)
+		problem = "an atlas (-a) is a PDF; the output must end in .pdf";
+	else if (options.subsector && subsectorIndex(*options.subsector) < 0)
+		problem = "no subsector \"" + *options.subsector + "\"; the subsectors are A to P";
+	else if (options.quadrant && !quadrantNamed(*options.quadrant))
+		problem = "no quadrant \"" + *options.quadrant + "\"; the quadrants are alpha, beta, gamma and delta";
+	if (!problem.empty())
+		fprintf(stderr, "%s: %s\n", options.programName.c_str(), problem.c_str());
+	return problem.empty();
+}
+
 // Each setting that cannot be used is one line, before anything is read.
 static bool chooseTarget(const PrintOptions &options, Target *target)
 {
@@ -63,7 +91,7 @@ static bool chooseTarget(const PrintOptions &options, Target *target)
 		fprintf(stderr, "%s: %s: unknown page; use a4, letter or fit\n", program, page.c_str());
 		return false;
 	}
-	return true;
+	return checkChoice(options, *format);
 }
 
 // hxm's reading, with its messages: "-" is standard input, called "stdin".
@@ -108,8 +136,137 @@ static bool writeOutput(const PrintOptions &options, const Target &target, const
 	return false;
 }
 
+// Everything of a run: what was read and the scene of the page drawn.
 static Subsector subsector;
+static SectorMap sectorMap;
 static Scene scene;
+
+struct Drawing {
+	const PrintOptions &options;
+	const Target &target;
+	PrintPalette palette;
+	DisplayToggles toggles;
+	MapFonts fonts;
+};
+
+// Only a sector file has subsectors, quadrants, an atlas and metadata.
+static bool sayNotASector(const PrintOptions &options)
+{
+	const char *option = options.subsector ? "-s" : options.quadrant ? "-q" : options.atlas ? "-a" : "-m";
+	fprintf(stderr, "%s: %s is a subsector file; %s is for sector files\n", options.programName.c_str(),
+	        options.dataPath->c_str(), option);
+	return false;
+}
+
+static bool wantsSector(const PrintOptions &options)
+{
+	return options.subsector || options.quadrant || options.atlas || options.metadata;
+}
+
+static void buildSubsectorScene(const Drawing &drawing)
+{
+	buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene);
+	if (drawing.options.hexNumbers)
+		addHexNumbers(subsector, &scene);
+}
+
+static bool printSubsector(const Drawing &drawing)
+{
+	buildSubsectorScene(drawing);
+	return writeOutput(drawing.options, drawing.target, { scene, drawing.palette, drawing.fonts, titleOf(subsector) });
+}
+
+static SectorWindow windowOf(const PrintOptions &options)
+{
+	return options.quadrant ? quadrantWindow(*quadrantNamed(*options.quadrant)) : wholeSector;
+}
+
+// The canvas's title: the sector's name, and which quadrant.
+static std::string canvasTitle(const Sector &sector, const PrintOptions &options)
+{
+	std::string name = sectorName(sector);
+	if (!options.quadrant)
+		return name;
+	return name + ", quadrant " + quadrantName(*quadrantNamed(*options.quadrant));
+}
+
+static void buildCanvas(const Drawing &drawing, const SectorWindow &window, const std::string &title)
+{
+	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene);
+	if (drawing.options.hexNumbers)
+		addSectorHexNumbers(sectorMap, window, &scene);
+}
+
+// Page 1 the whole sector, then A to P, each as its own map.
+static bool printAtlas(const Drawing &drawing, const Sector &sector)
+{
+	AtlasDrawing atlas = { drawing.palette, drawing.fonts, sectorName(sector), {}, {} };
+	atlas.pages.push_back({ sectorName(sector), sectorName(sector) });
+	for (int index = 0; index < subsectorCount; index++) {
+		std::string letter(1, char('A' + index));
+		atlas.pages.push_back({ letter + " " + defaultTitle(sector, index), "Subsector " + letter });
+	}
+	atlas.sceneOf = [&](int page) -> const Scene & {
+		if (page == 0)
+			buildCanvas(drawing, wholeSector, sectorName(sector));
+		else {
+			subsector = sectorMap.subsectors[page - 1];
+			buildSubsectorScene(drawing);
+		}
+		return scene;
+	};
+	const char *program = drawing.options.programName.c_str();
+	OutputFile file(drawing.options.programName, drawing.target.path);
+	std::string reason;
+	if (!file.stream())
+		reason = strerror(file.openError());
+	else if (writeAtlas(file.stream(), atlas, *drawing.target.settings.page, &reason) && !file.commit())
+		reason = strerror(errno);
+	if (reason.empty())
+		return true;
+	fprintf(stderr, "%s: Cannot write %s: %s\n", program, drawing.target.path.c_str(), reason.c_str());
+	return false;
+}
+
+// hxm-sector's reading and its messages, then what the options choose.
+static bool printSector(const Drawing &drawing)
+{
+	const PrintOptions &options = drawing.options;
+	RelayedMessages messages(options.programName);
+	Diagnostics diagnostics(messages.stream());
+	Sector sector;
+	if (!loadSector(*options.dataPath, options.metadata ? options.metadata->c_str() : nullptr, sector, diagnostics))
+		return false;
+	diagnostics.reportNotShown();
+	diagnostics.reportRoutesOutside(sector.routesOutside);
+	messages.send();
+	if (!fillSectorMap(sector, &sectorMap)) {
+		fprintf(stderr, "%s: %s: %s\n", options.programName.c_str(), options.dataPath->c_str(), strerror(errno));
+		return false;
+	}
+	if (options.atlas)
+		return printAtlas(drawing, sector);
+	if (options.subsector) {
+		subsector = sectorMap.subsectors[subsectorIndex(*options.subsector)];
+		return printSubsector(drawing);
+	}
+	std::string title = canvasTitle(sector, options);
+	buildCanvas(drawing, windowOf(options), title);
+	return writeOutput(options, drawing.target, { scene, drawing.palette, drawing.fonts, title });
+}
+
+// Standard input is kept in a file, so that it can be read again once its
+// kind is known.
+static bool readsSector(const PrintOptions &options, bool *sector)
+{
+	std::string reason;
+	if (*options.dataPath == "-" && !keepStandardInput(&reason)) {
+		fprintf(stderr, "%s: Cannot read stdin: %s\n", options.programName.c_str(), reason.c_str());
+		return false;
+	}
+	*sector = isSectorFile(*options.dataPath);
+	return *sector || !wantsSector(options) || sayNotASector(options);
+}
 
 int main(int argc, char **argv)
 {
@@ -119,18 +276,17 @@ int main(int argc, char **argv)
 		return 1;
 	}
 	Target target;
-	if (!chooseTarget(options, &target) || !loadSubsector(options, &subsector))
+	bool sector;
+	if (!chooseTarget(options, &target) || !readsSector(options, &sector))
 		return 1;
-	PrintPalette palette = resolvePalette(options.colours, options.blackAndWhite, options.programName);
-	DisplayToggles toggles = { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp };
-	buildMapScene(subsector, toggles, nullptr, 0, &scene);
-	if (options.hexNumbers)
-		addHexNumbers(subsector, &scene);
-	MapFonts fonts;
+	if (!sector && !loadSubsector(options, &subsector))
+		return 1;
+	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
+	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp }, {} };
 	std::string error;
-	if (!fonts.load(&error)) {
+	if (!drawing.fonts.load(&error)) {
 		fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
 		return 1;
 	}
-	return writeOutput(options, target, { scene, palette, fonts, titleOf(subsector) }) ? 0 : 1;
+	return (sector ? printSector(drawing) : printSubsector(drawing)) ? 0 : 1;
 }

@@ -97,26 +97,115 @@ static bool finish(cairo_t *cr, const MapDrawing &drawing, const Sink &sink, std
 	return succeeded(status, sink, reason);
 }
 
-// The map as large as fits inside the margins, centred; or the page of the
-// map's own size.
+// Where a map goes on a page: as large as fits inside the margins,
+// centred; on a page of no size, the map's own size with `strip` below it.
+struct Placement {
+	double width, height;   // the page
+	double x, y, scale;     // the map's corner and its points per unit
+};
+
+static Placement placeOn(const Scene &scene, const PageSize &page, double strip)
+{
+	Placement placed = { page.width, page.height, 0, 0, pointsPerUnit };
+	if (!page.width) {
+		placed.width = scene.width * pointsPerUnit;
+		placed.height = scene.height * pointsPerUnit + strip;
+		return placed;
+	}
+	placed.scale = std::min((page.width - 2 * pageMargin) / scene.width,
+	                        (page.height - 2 * pageMargin) / scene.height);
+	placed.x = (page.width - scene.width * placed.scale) / 2;
+	placed.y = (page.height - scene.height * placed.scale) / 2;
+	return placed;
+}
+
+static cairo_surface_t *pdfSurface(Sink *sink, const std::string &title, const Placement &first)
+{
+	cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(writeToSink, sink, first.width, first.height);
+	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "hxm-print");
+	return surface;
+}
+
+static void placeMap(cairo_t *cr, const Placement &placed)
+{
+	cairo_identity_matrix(cr);
+	cairo_translate(cr, placed.x, placed.y);
+	cairo_scale(cr, placed.scale, placed.scale);
+}
+
 static bool writePdf(FILE *out, const MapDrawing &drawing, const PageSize &page, std::string *reason)
 {
-	const Scene &scene = drawing.scene;
-	double width = page.width, height = page.height, scale = pointsPerUnit;
-	if (!width) {
-		width = scene.width * pointsPerUnit;
-		height = scene.height * pointsPerUnit;
-	} else
-		scale = std::min((width - 2 * pageMargin) / scene.width, (height - 2 * pageMargin) / scene.height);
+	Placement placed = placeOn(drawing.scene, page, 0);
 	Sink sink = { out, 0 };
-	cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(writeToSink, &sink, width, height);
-	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, drawing.title.c_str());
-	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "hxm-print");
+	cairo_surface_t *surface = pdfSurface(&sink, drawing.title, placed);
 	cairo_t *cr = cairo_create(surface);
 	cairo_surface_destroy(surface);
-	cairo_translate(cr, (width - scene.width * scale) / 2, (height - scene.height * scale) / 2);
-	cairo_scale(cr, scale, scale);
+	placeMap(cr, placed);
 	return finish(cr, drawing, sink, reason);
+}
+
+// The foot of an atlas page: its letter line at the left, its number at
+// the right, in the middle of the bottom margin or strip.
+static const double footStrip = 10 * pointsPerMm, footSize = 9;
+
+static void drawFoot(cairo_t *cr, const AtlasDrawing &atlas, int index, const Placement &placed)
+{
+	cairo_identity_matrix(cr);
+	cairo_set_font_face(cr, atlas.fonts.face(normalText));
+	cairo_set_font_size(cr, footSize);
+	const Rgb &ink = atlas.palette.colours[foreground];
+	cairo_set_source_rgb(cr, ink.red / 255.0, ink.green / 255.0, ink.blue / 255.0);
+	double baseline = placed.height - footStrip / 2 + footSize / 3;
+	double left = placed.x + pageMargin * (placed.x == 0), right = placed.width - left;
+	cairo_move_to(cr, left, baseline);
+	cairo_show_text(cr, atlas.pages[index].foot.c_str());
+	std::string number = std::to_string(index + 1);
+	cairo_text_extents_t extents;
+	cairo_text_extents(cr, number.c_str(), &extents);
+	cairo_move_to(cr, right - extents.x_advance, baseline);
+	cairo_show_text(cr, number.c_str());
+}
+
+static void addBookmark(cairo_surface_t *surface, const AtlasDrawing &atlas, int index, int *parent)
+{
+	std::string link = "page=" + std::to_string(index + 1);
+	int id = cairo_pdf_surface_add_outline(surface, index ? *parent : CAIRO_PDF_OUTLINE_ROOT,
+	                                       atlas.pages[index].bookmark.c_str(), link.c_str(),
+	                                       index ? cairo_pdf_outline_flags_t(0) : CAIRO_PDF_OUTLINE_FLAG_OPEN);
+	if (!index)
+		*parent = id;
+}
+
+bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std::string *reason)
+{
+	Sink sink = { out, 0 };
+	cairo_surface_t *surface = nullptr;
+	cairo_t *cr = nullptr;
+	int parent = 0;
+	for (int index = 0; index < int(atlas.pages.size()); index++) {
+		const Scene &scene = atlas.sceneOf(index);
+		Placement placed = placeOn(scene, page, footStrip);
+		if (!surface) {
+			surface = pdfSurface(&sink, atlas.title, placed);
+			cr = cairo_create(surface);
+		} else
+			cairo_pdf_surface_set_size(surface, placed.width, placed.height);
+		placeMap(cr, placed);
+		drawScene(cr, scene, atlas.palette, atlas.fonts);
+		drawFoot(cr, atlas, index, placed);
+		addBookmark(surface, atlas, index, &parent);
+		cairo_show_page(cr);
+		if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+			break;
+	}
+	cairo_status_t status = cairo_status(cr);
+	cairo_surface_finish(surface);
+	if (status == CAIRO_STATUS_SUCCESS)
+		status = cairo_surface_status(surface);
+	cairo_destroy(cr);
+	cairo_surface_destroy(surface);
+	return succeeded(status, sink, reason);
 }
 
 static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)

@@ -3,8 +3,10 @@
 #define HXM_PRINT_OUTPUT_H
 
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "print/colours.h"
 #include "print/fonts.h"
@@ -43,5 +45,25 @@ int pixelsAt(int units, int dpi);
 
 // Writes the map to `out`; false with the reason when that failed.
 bool writeMap(FILE *out, const MapDrawing &drawing, const OutputSettings &settings, std::string *reason);
+
+// A PDF of many maps, one a page, each with its bookmark, and at its foot
+// its letter line and its page number. The first page's bookmark holds the
+// others'. Each page's scene is built when the page is drawn.
+struct AtlasPage {
+	std::string bookmark;   // UTF-8
+	std::string foot;       // UTF-8: "Subsector C"
+};
+
+struct AtlasDrawing {
+	const PrintPalette &palette;
+	const MapFonts &fonts;
+	std::string title;   // UTF-8, for the document's properties
+	std::vector<AtlasPage> pages;
+	std::function<const Scene &(int page)> sceneOf;   // page 0 first
+};
+
+// On pages of `page`'s size; a page of no size is each map's own, with a
+// strip below it for the foot.
+bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std::string *reason);
 
 #endif

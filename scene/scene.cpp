@@ -438,18 +438,23 @@ static bool sameSegment(const BorderSegment &a, const BorderSegment &b)
 	return memcmp(&a, &b, sizeof a) == 0;
 }
 
-// The sides on the canvas, each segment once however often it is listed.
-static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas)
+static int insideFrame(const SceneRectangle &frame, int x, int y)
+{
+	return x >= frame.x && x <= frame.x + frame.width && y >= frame.y && y <= frame.y + frame.height;
+}
+
+// The sides within the frame, each segment once however often it is
+// listed: those of the canvas's hexes, and of hexes beyond it on its edge.
+static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
+                             const SceneRectangle &frame)
 {
 	Figure *borders = startFigure(scene, lineSegments, borderPen, scene->segmentCount);
 	BorderSegment *first = scene->segments + scene->segmentCount;
 	for (int i = 0; i < map.sideCount; i++) {
 		const SectorSide &side = map.sides[i];
-		int column = side.column - canvas.firstColumn, row = side.row - canvas.firstRow;
-		int acrossColumn, acrossRow;
-		hexAcross(column, row, side.side, &acrossColumn, &acrossRow);
-		if (onCanvas(canvas, column, row) || onCanvas(canvas, acrossColumn, acrossRow))
-			scene->segments[scene->segmentCount++] = canonical(sideSegment(column, row, side.side));
+		BorderSegment s = sideSegment(side.column - canvas.firstColumn, side.row - canvas.firstRow, side.side);
+		if (insideFrame(frame, s.x1, s.y1) && insideFrame(frame, s.x2, s.y2))
+			scene->segments[scene->segmentCount++] = canonical(s);
 	}
 	BorderSegment *end = scene->segments + scene->segmentCount;
 	std::sort(first, end, segmentBefore);
@@ -489,6 +494,6 @@ void buildSectorScene(const SectorMap &map, const SectorWindow &window, const ch
 	addBoundaries(scene, window);
 	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
 	addTitle(scene, title);
-	addSectorBorders(scene, map, canvas);
+	addSectorBorders(scene, map, canvas, furniture.frame);
 	addSectorWorlds(scene, map, window, toggles);
 }

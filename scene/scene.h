@@ -169,9 +169,10 @@ SectorWindow quadrantWindow(int quadrant);
 // area; the routes, centre to centre, across subsector edges; the margins;
 // the grid, each side once; the corner lines; the subsector boundaries,
 // thin, straight between the hexes' tips; the frame; the title, Latin-1 up
-// to its line end; the border sides of the window's hexes and of those
-// across its edge from them, each segment once; then the worlds of each
-// subsector, A to P, in its file's order. Starts `scene` afresh.
+// to its line end; the border sides that lie within the frame (of the
+// window's hexes, and of hexes beyond it on its edge), each segment once;
+// then the worlds of each subsector, A to P, in its file's order. Starts
+// `scene` afresh.
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
                       const DisplayToggles &toggles, Scene *scene);
 

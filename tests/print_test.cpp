@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <png.h>
+#include <regex>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include "print/output.h"
 #include "print/png.h"
 #include "print/replay.h"
+#include "print/sectorinput.h"
 #include "scene/scene.h"
 #include "subsector/subsector.h"
 #include "support.h"
@@ -338,8 +340,8 @@ void loadInProcess(InProcess *p, const std::string &file, const DisplayToggles &
 
 Image drawInProcess(const InProcess &p, int dpi = screenDpi)
 {
-	cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsAt(mapWidth, dpi),
-	                                                      pixelsAt(mapHeight, dpi));
+	cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelsAt(p.scene.width, dpi),
+	                                                      pixelsAt(p.scene.height, dpi));
 	cairo_t *cr = cairo_create(surface);
 	cairo_scale(cr, dpi / double(screenDpi), dpi / double(screenDpi));
 	drawScene(cr, p.scene, p.palette, p.fonts);
@@ -663,9 +665,9 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 {
 	struct Bad {
 		std::vector<std::string> args;
-		const char *message;   // the first line; the usage text follows when it ends in "+"
+		std::string message;   // the first line; the usage text follows when it ends in "+"
 	};
-	const std::string data = examplePath("two-worlds.dat");
+	const std::string data = examplePath("two-worlds.dat"), sector = fixture("sector/edges.sec");
 	const Bad cases[] = {
 		{ { "-o", "map.jpg", data }, "hxm-print: map.jpg: unknown output format; the name must end in .pdf, .svg or .png\n" },
 		{ { "-o", "map", data }, "hxm-print: map: unknown output format; the name must end in .pdf, .svg or .png\n" },
@@ -675,12 +677,24 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 		{ { "-P", "a5", data }, "hxm-print: a5: unknown page; use a4, letter or fit\n" },
 		{ { "nosuch.dat" }, "hxm-print: Cannot open nosuch.dat for input\n" },
 		{ { "" }, "hxm-print: Cannot open \"\" for input\n" },
-		{ { "-q", data }, "hxm-print: Unrecognized flag '-q'\n+" },
+		{ { "-z", data }, "hxm-print: Unrecognized flag '-z'\n+" },
 		{ { "-bwx", data }, "hxm-print: Unrecognized flag '-bwx'\n+" },
 		{ { data, "-o" }, "hxm-print: No parameter supplied for argument '-o'\n+" },
 		{ { "a.dat", "-" }, "hxm-print: No support for multiple data files (a.dat and -)\n+" },
 		{ { "-N", "-A" }, "+" },
 		{ {}, "+" },
+		{ { "-a", "-o", "atlas.png", sector }, "hxm-print: an atlas (-a) is a PDF; the output must end in .pdf\n" },
+		{ { "-a", "-o", "atlas.svg", sector }, "hxm-print: an atlas (-a) is a PDF; the output must end in .pdf\n" },
+		{ { "-s", "C", data }, "hxm-print: " + data + " is a subsector file; -s is for sector files\n" },
+		{ { "-q", "beta", data }, "hxm-print: " + data + " is a subsector file; -q is for sector files\n" },
+		{ { "-a", data }, "hxm-print: " + data + " is a subsector file; -a is for sector files\n" },
+		{ { "-m", "x.xml", data }, "hxm-print: " + data + " is a subsector file; -m is for sector files\n" },
+		{ { "-s", "C", "-q", "beta", sector }, "hxm-print: -s, -q and -a each choose what is drawn; give one of them\n" },
+		{ { "-a", "-sC", sector }, "hxm-print: -s, -q and -a each choose what is drawn; give one of them\n" },
+		{ { "-s", "Q", sector }, "hxm-print: no subsector \"Q\"; the subsectors are A to P\n" },
+		{ { "-s", "AB", sector }, "hxm-print: no subsector \"AB\"; the subsectors are A to P\n" },
+		{ { "-q", "epsilon", sector },
+		  "hxm-print: no quadrant \"epsilon\"; the quadrants are alpha, beta, gamma and delta\n" },
 	};
 	TempDir empty;
 	std::string usage = runPrint({}, empty.path).errors;
@@ -772,6 +786,359 @@ TEST(PrintFailures, AStopSignalWhileWritingRemovesTheTemporaryFile)
 		EXPECT_EQ(readFile(dir.path + "/map.png"), "earlier");
 		EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{ "map.png" });
 	}
+}
+
+// ---- sector files
+
+std::string sectorFixture(const std::string &name)
+{
+	return fixture("sector/" + name);
+}
+
+const uint32_t routeBlue = 0x191970, borderGrey = 0x778899;   // MidnightBlue, LightSlateGrey
+
+int pixelsOf(const Image &image, uint32_t rgb)
+{
+	return std::count(image.rgb.begin(), image.rgb.end(), rgb);
+}
+
+// hxm-print -s and hxm-sector -s piped into hxm-print draw the same pixels.
+TEST(PrintSector, OneSubsectorIsWhatHxmSectorPipedIntoHxmPrintDraws)
+{
+	const std::string file = sectorFixture("edges.sec");
+	for (const char *letter : { "A", "b", "F", "H", "P" }) {
+		TempDir dir;
+		PrintRun run = runPrint({ "-s", letter, "-o", "direct.png", file }, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		std::string piped = std::string("'") + HXM_SECTOR_BINARY + "' -s " + letter + " '" + file +
+		                    "' 2>/dev/null | (cd '" + dir.path + "' && '" + HXM_PRINT_BINARY +
+		                    "' -o piped.png - 2>/dev/null)";
+		ASSERT_EQ(std::system(piped.c_str()), 0) << letter;
+		Image direct = decodePng(dir.path + "/direct.png"), throughPipe = decodePng(dir.path + "/piped.png");
+		ASSERT_EQ(direct.width, 770);
+		ASSERT_EQ(direct.height, 1080);
+		EXPECT_TRUE(direct.rgb == throughPipe.rgb) << letter;
+		EXPECT_EQ(pixelsOf(direct, routeBlue) > 0, letter[0] != 'P') << letter;
+	}
+}
+
+TEST(PrintSector, TheSectorAndItsQuadrantsOnCanvasesOfTheirOwnSize)
+{
+	struct CanvasCase {
+		std::vector<std::string> options;
+		int width, height;
+		const char *fitPage;
+	};
+	const CanvasCase cases[] = {
+		{ {}, 2930, 4080, "2197.5 x 3060 pts" },
+		{ { "-q", "alpha" }, 1490, 2080, "1117.5 x 1560 pts" },
+		{ { "-qDelta" }, 1490, 2080, "1117.5 x 1560 pts" },
+	};
+	for (const CanvasCase &c : cases) {
+		TempDir dir;
+		std::vector<std::string> png = c.options, fit = c.options, a4 = c.options;
+		png.insert(png.end(), { "-o", "map.png", sectorFixture("edges.sec") });
+		fit.insert(fit.end(), { "-P", "fit", "-o", "fit.pdf", sectorFixture("edges.sec") });
+		a4.insert(a4.end(), { "-o", "a4.pdf", sectorFixture("edges.sec") });
+		for (const auto &args : { png, fit, a4 }) {
+			PrintRun run = runPrint(args, dir.path);
+			EXPECT_EQ(run.status, 0) << run.errors;
+		}
+		Image image = decodePng(dir.path + "/map.png");
+		EXPECT_EQ(image.width, c.width);
+		EXPECT_EQ(image.height, c.height);
+		EXPECT_EQ(infoField(commandOutput("pdfinfo " + dir.path + "/fit.pdf"), "Page size"), c.fitPage);
+		std::string info = commandOutput("pdfinfo " + dir.path + "/a4.pdf");
+		EXPECT_EQ(infoField(info, "Pages"), "1");
+		EXPECT_EQ(infoField(info, "Page size"), "595.276 x 841.89 pts (A4)");
+		std::string text = commandOutput("pdftotext " + dir.path + "/a4.pdf -");
+		EXPECT_NE(text.find(c.options.empty() ? "Seamfold" : "Seamfold, quadrant"), std::string::npos) << text;
+		EXPECT_NE(text.find(c.options.empty() || c.options[0] == "-q" ? "Kestrel" : "Holloway"), std::string::npos);
+	}
+	// Standard input, with the metadata named, draws what the file with its
+	// metadata beside it draws.
+	TempDir dir;
+	EXPECT_EQ(runPrint({ "-o", "file.png", sectorFixture("edges.sec") }, dir.path).status, 0);
+	PrintRun run = runPrint({ "-o", "stdin.png", "-m", sectorFixture("edges.xml"), "-" }, dir.path,
+	                        readFile(sectorFixture("edges.sec")));
+	EXPECT_EQ(run.status, 0) << run.errors;
+	EXPECT_TRUE(decodePng(dir.path + "/file.png").rgb == decodePng(dir.path + "/stdin.png").rgb);
+}
+
+// The bookmarks of a PDF: the outline entries' titles, in the order
+// written, as cairo writes them: a plain string, or UTF-16 in hex.
+std::string fromUtf16Hex(const std::string &hex)
+{
+	std::string utf8;
+	for (size_t i = 4; i + 4 <= hex.size(); i += 4) {
+		unsigned unit = std::stoul(hex.substr(i, 4), nullptr, 16);
+		if (unit < 0x80)
+			utf8 += char(unit);
+		else if (unit < 0x800)
+			utf8 += { char(0xc0 | unit >> 6), char(0x80 | (unit & 0x3f)) };
+		else
+			utf8 += { char(0xe0 | unit >> 12), char(0x80 | (unit >> 6 & 0x3f)), char(0x80 | (unit & 0x3f)) };
+	}
+	return utf8;
+}
+
+std::vector<std::string> bookmarks(const std::string &pdf)
+{
+	std::vector<std::string> titles;
+	std::regex title(R"(/Title (?:\(([^()\\]*)\)|<(FEFF[0-9A-F]*)>)\s*/Parent)");
+	for (std::sregex_iterator it(pdf.begin(), pdf.end(), title), end; it != end; ++it)
+		titles.push_back((*it)[1].matched ? (*it)[1].str() : fromUtf16Hex((*it)[2]));
+	return titles;
+}
+
+TEST(PrintSector, AtlasIsTheSectorThenSixteenSubsectorPagesWithFeetAndBookmarks)
+{
+	TempDir dir;
+	PrintRun run = runPrint({ "-a", sectorFixture("edges.sec") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	std::string pdf = dir.path + "/edges.pdf";
+	std::string info = commandOutput("pdfinfo " + pdf);
+	EXPECT_EQ(infoField(info, "Pages"), "17");
+	EXPECT_EQ(infoField(info, "Title"), "Seamfold");
+	std::vector<std::string> expected = { "Seamfold" };
+	for (int page = 1; page <= 17; page++) {
+		std::string text = commandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " +
+		                                 std::to_string(page) + " " + pdf + " -");
+		std::string letter(1, char('A' + page - 2)), title = page == 1 ? "Seamfold" : "Seamfold, subsector " + letter;
+		const char *names[] = { "Alder", "Brack", nullptr, nullptr, "Ember", "Fallow" };
+		if (page >= 2 && page <= 7 && names[page - 2])
+			title = std::string(names[page - 2]) + " (Seamfold)";
+		std::string foot = page == 1 ? "Seamfold" : "Subsector " + letter;
+		EXPECT_NE(text.find(title), std::string::npos) << page << text;
+		std::regex footLine(foot + R"( +)" + std::to_string(page) + R"(\s*$)");
+		EXPECT_TRUE(std::regex_search(text, footLine)) << page << text;
+		if (page > 1)
+			expected.push_back(letter + " " + title);
+	}
+	EXPECT_NE(commandOutput("pdftotext -f 1 -l 1 " + pdf + " -").find("Larkspur"), std::string::npos);
+	EXPECT_EQ(bookmarks(readFile(pdf)), expected);
+	// On pages of each map's own size, with a strip below for the foot.
+	EXPECT_EQ(runPrint({ "-a", "-P", "fit", "-o", "fit.pdf", sectorFixture("edges.sec") }, dir.path).status, 0);
+	info = commandOutput("pdfinfo -f 1 -l 2 " + dir.path + "/fit.pdf");
+	EXPECT_NE(info.find("Page    1 size:  2197.5 x 3088.35 pts"), std::string::npos) << info;
+	EXPECT_NE(info.find("Page    2 size:  577.5 x 838.346 pts"), std::string::npos) << info;
+}
+
+// ---- routes and borders across subsector edges
+
+// The sector canvas of a fixture as hxm-print builds it, in this process.
+struct SectorInProcess {
+	Sector sector;
+	SectorMap map;
+	InProcess drawn;
+};
+
+void loadSectorInProcess(SectorInProcess *p, const std::string &file, const SectorWindow &window)
+{
+	p->sector = Sector();
+	FILE *silence = fopen("/dev/null", "w");
+	Diagnostics quiet(silence);
+	ASSERT_TRUE(loadSector(sectorFixture(file), nullptr, p->sector, quiet));
+	fclose(silence);
+	ASSERT_TRUE(fillSectorMap(p->sector, &p->map));
+	buildSectorScene(p->map, window, "Seamfold", allLabelsShown, &p->drawn.scene);
+	ColourChoices none;
+	p->drawn.palette = resolvePalette(none, false, "test");
+	std::string error;
+	ASSERT_TRUE(p->drawn.fonts.load(&error)) << error;
+}
+
+std::vector<BorderSegment> segmentsIn(const Scene &scene, PaletteSlot color)
+{
+	std::vector<BorderSegment> segments;
+	for (int i = 0; i < scene.figureCount; i++) {
+		const Figure &f = scene.figures[i];
+		if (f.kind == lineSegments && f.color == color)
+			segments.insert(segments.end(), scene.segments + f.first, scene.segments + f.first + f.count);
+	}
+	return segments;
+}
+
+HexPoint centreOnCanvas(int column, int row, const SectorWindow &window)
+{
+	HexPoint anchor = anchorPoint(column - 8 * window.left, row - 10 * window.top);
+	return { anchor.x, int16_t(anchor.y + mapYOffset) };
+}
+
+bool joins(const BorderSegment &s, HexPoint a, HexPoint b)
+{
+	return (s.x1 == a.x && s.y1 == a.y && s.x2 == b.x && s.y2 == b.y) ||
+	       (s.x1 == b.x && s.y1 == b.y && s.x2 == a.x && s.y2 == a.y);
+}
+
+// Each route of the sector is one line from centre to centre, and there
+// are no other route lines: a route cut at a subsector edge shows as two.
+std::string routeFaults(const Scene &scene, const SectorMap &map, const SectorWindow &window)
+{
+	std::vector<BorderSegment> drawn = segmentsIn(scene, xboat);
+	std::string faults;
+	if (drawn.size() != size_t(map.routeCount))
+		faults += std::to_string(drawn.size()) + " route lines for " + std::to_string(map.routeCount) + " routes; ";
+	for (int i = 0; i < map.routeCount; i++) {
+		const SectorRouteLine &r = map.routes[i];
+		HexPoint a = centreOnCanvas(r.fromColumn, r.fromRow, window), b = centreOnCanvas(r.toColumn, r.toRow, window);
+		if (std::count_if(drawn.begin(), drawn.end(), [&](const BorderSegment &s) { return joins(s, a, b); }) != 1)
+			faults += "route " + std::to_string(i) + " is not one line; ";
+	}
+	return faults;
+}
+
+// Each border segment once, and every border closed: at each point where
+// sides meet an even number of them meet, so a side left out leaves two
+// odd points. A border that runs on beyond the canvas ends on its frame.
+std::string borderFaults(const Scene &scene)
+{
+	auto onFrame = [&](int x, int y) { return x == 10 || x == scene.width - 10 || y == 26 || y == scene.height - 4; };
+	std::map<std::pair<int, int>, int> ends;
+	std::map<std::tuple<int, int, int, int>, int> times;
+	std::string faults;
+	for (const BorderSegment &s : segmentsIn(scene, border)) {
+		ends[{ s.x1, s.y1 }]++;
+		ends[{ s.x2, s.y2 }]++;
+		auto key = std::make_pair(s.x1, s.y1) < std::make_pair(s.x2, s.y2) ? std::make_tuple(s.x1, s.y1, s.x2, s.y2)
+		                                                                    : std::make_tuple(s.x2, s.y2, s.x1, s.y1);
+		if (++times[{ std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key) }] == 2)
+			faults += "a side drawn twice at " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "; ";
+	}
+	for (const auto &end : ends)
+		if (end.second % 2 && !onFrame(end.first.first, end.first.second))
+			faults += "a border ends at " + std::to_string(end.first.first) + "," + std::to_string(end.first.second) + "; ";
+	return faults;
+}
+
+// The pixels where a break would show: each route where it crosses a
+// subsector boundary, and within 20 units of it, and the middle of each
+// border side, at 96 dpi.
+struct EdgeFigures {
+	std::vector<BorderSegment> routes, borders;
+};
+
+EdgeFigures edgeFigures(const Scene &scene)
+{
+	return { segmentsIn(scene, xboat), segmentsIn(scene, border) };
+}
+
+std::string pixelFaults(const Image &image, const EdgeFigures &figures, const SectorWindow &window)
+{
+	std::string faults;
+	auto at = [&](double x, double y) { return image.at(int(std::lround(x)), int(std::lround(y))); };
+	// A thin line of the grid or a boundary crosses a route: one pixel
+	// beside it shows the route.
+	auto routeNear = [&](double x, double y) {
+		for (int dy = -1; dy <= 1; dy++)
+			for (int dx = -1; dx <= 1; dx++)
+				if (at(x + dx, y + dy) == routeBlue)
+					return true;
+		return false;
+	};
+	// Where route s crosses the line where its x (or y) is `line`, and 20
+	// units either way.
+	auto probeCrossing = [&](const BorderSegment &s, bool across, double line) {
+		double from = across ? s.x1 : s.y1, to = across ? s.x2 : s.y2;
+		if ((from - line) * (to - line) >= 0)
+			return;
+		for (double d = -20; d <= 20; d += 4) {
+			double t = (line + d - from) / (to - from);
+			if (!routeNear(s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1)))
+				faults += std::string("a route broken near ") + (across ? "x " : "y ") + std::to_string(int(line + d)) + "; ";
+		}
+	};
+	for (const BorderSegment &s : figures.routes) {
+		for (int k = 1; k < window.across; k++)
+			probeCrossing(s, true, 25 + 720 * k);
+		for (int k = 1; k < window.down; k++)
+			probeCrossing(s, false, 51 + 1000 * k);
+	}
+	for (const BorderSegment &s : figures.borders)
+		if (at((s.x1 + s.x2) / 2.0, (s.y1 + s.y2) / 2.0) != borderGrey)
+			faults += "a border side missing at " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "; ";
+	return faults;
+}
+
+SectorInProcess edgesInProcess;
+
+// Every kind of edge: left-right (A-B), top-bottom (A-E), the corner of A,
+// B, E and F, the middle of the sector (F, G, J, K), and out of the sector
+// to the right and below; borders around two such corners and along the
+// sector's right edge.
+TEST(PrintSectorEdges, RoutesAndBordersRunOnAcrossEverySubsectorEdge)
+{
+	const SectorWindow windows[] = { wholeSector, quadrantWindow(0), quadrantWindow(3) };
+	for (const SectorWindow &window : windows) {
+		SectorInProcess &p = edgesInProcess;
+		loadSectorInProcess(&p, "edges.sec", window);
+		EXPECT_EQ(p.map.routeCount, 6);
+		EXPECT_GT(segmentsIn(p.drawn.scene, border).size(), 4u);
+		if (window.across == 4)
+			EXPECT_EQ(routeFaults(p.drawn.scene, p.map, window), "");
+		EXPECT_EQ(borderFaults(p.drawn.scene), "") << window.left << window.top;
+		// What the program writes, probed where the scene puts the figures.
+		TempDir dir;
+		std::vector<std::string> args = { "-o", "map.png", sectorFixture("edges.sec") };
+		if (window.across == 2)
+			args.insert(args.begin(), { "-q", window.left ? "delta" : "alpha" });
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		Image written = decodePng(dir.path + "/map.png");
+		ASSERT_EQ(written.width, p.drawn.scene.width);
+		EXPECT_EQ(pixelFaults(written, edgeFigures(p.drawn.scene), window), "") << window.left << window.top;
+	}
+}
+
+// The probes fail for what a map pieced together from subsector maps
+// would show: a route in two halves, erased across the boundary by the
+// margins; a border side drawn by both subsectors; one drawn by neither.
+TEST(PrintSectorEdges, TheProbesCatchABreakOrADoubledLine)
+{
+	SectorInProcess &p = edgesInProcess;
+	loadSectorInProcess(&p, "edges.sec", wholeSector);
+	Scene &scene = p.drawn.scene;
+	EdgeFigures good = edgeFigures(scene);
+	ASSERT_EQ(routeFaults(scene, p.map, wholeSector), "");
+	ASSERT_EQ(pixelFaults(drawInProcess(p.drawn), good, wholeSector), "");
+	Figure *routes = nthFigure(&scene, lineSegments, xboat, 0);
+	ASSERT_TRUE(routes);
+
+	// The first route, A to B, in two halves meeting on the boundary, and a
+	// strip of background over the boundary as the margins of two maps.
+	BorderSegment whole = scene.segments[routes->first];
+	int x = 745, y = whole.y1 + (whole.y2 - whole.y1) * (x - whole.x1) / (whole.x2 - whole.x1);
+	scene.segments[routes->first] = { whole.x1, whole.y1, int16_t(x), int16_t(y) };
+	scene.segments[scene.segmentCount] = { int16_t(x), int16_t(y), whole.x2, whole.y2 };
+	Figure &half = scene.figures[scene.figureCount++];
+	half = *routes;
+	half.first = scene.segmentCount++;
+	half.count = 1;
+	EXPECT_NE(routeFaults(scene, p.map, wholeSector), "");
+	scene.rectangles[scene.rectangleCount] = { int16_t(x - 15), 0, 30, uint16_t(scene.height) };
+	Figure &strip = scene.figures[scene.figureCount++];
+	strip = {};
+	strip.kind = filledRectangles;
+	strip.color = background;
+	strip.first = scene.rectangleCount++;
+	strip.count = 1;
+	EXPECT_NE(pixelFaults(drawInProcess(p.drawn), good, wholeSector).find("a route broken near x"),
+	          std::string::npos);
+
+	// A border side twice, then one left out.
+	loadSectorInProcess(&p, "edges.sec", wholeSector);
+	Figure *borders = nthFigure(&scene, lineSegments, border, 0);
+	ASSERT_TRUE(borders);
+	ASSERT_EQ(borders->first + borders->count, scene.segmentCount);
+	BorderSegment side = scene.segments[borders->first];
+	scene.segments[scene.segmentCount++] = { side.x2, side.y2, side.x1, side.y1 };
+	borders->count++;
+	EXPECT_NE(borderFaults(scene).find("drawn twice"), std::string::npos);
+	borders->first += 1;
+	borders->count -= 2;
+	EXPECT_NE(borderFaults(scene).find("a border ends"), std::string::npos);
+	EXPECT_NE(pixelFaults(drawInProcess(p.drawn), good, wholeSector).find("a border side missing"),
+	          std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+// A sector file for hxm-print: told apart from a subsector file by what it
+// holds, read by hxm-sector's readers, and turned into the records that the
+// scene draws a sector's canvas from.
+#ifndef HXM_PRINT_SECTORINPUT_H
+#define HXM_PRINT_SECTORINPUT_H
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "scene/scene.h"
+#include "sector/sector.h"
+
+// Standard input moved to a temporary file that stands in for it, so that
+// it can be read twice; false with the reason when that failed.
+bool keepStandardInput(std::string *reason);
+
+// Whether the data file ("-": standard input, kept) holds a sector in a
+// format hxm-sector reads: a delimited format, known by its header, or
+// classic lines with at least one world. Says nothing; false also when
+// the file cannot be read, which its reading then says.
+bool isSectorFile(const std::string &path);
+
+// hxm-sector's messages, said as another program's: each line's
+// "hxm-sector: " becomes "PROGRAM: ".
+class RelayedMessages {
+public:
+	explicit RelayedMessages(const std::string &programName);
+	RelayedMessages(const RelayedMessages &) = delete;
+	RelayedMessages &operator=(const RelayedMessages &) = delete;
+	~RelayedMessages();
+
+	FILE *stream() const { return stream_; }   // what the readers write to
+	void send();                               // to standard error, what came since
+
+private:
+	std::string prefix_;
+	FILE *stream_ = nullptr;
+	char *buffer_ = nullptr;
+	size_t size_ = 0, sent_ = 0;
+};
+
+// The sector's name, or "Sector"; UTF-8.
+std::string sectorName(const Sector &sector);
+
+// The whole sector as the scene draws it: each subsector as hxm reads its
+// file, its name in Latin-1 (none for a placeholder), and the sector's
+// routes and border sides, 0-based, as many as the record holds.
+bool fillSectorMap(const Sector &sector, SectorMap *map);
+
+// The quadrant named "alpha" to "delta", in any case: 0-3.
+std::optional<int> quadrantNamed(const std::string &name);
+const char *quadrantName(int quadrant);
+
+#endif
