@@ -1,6 +1,5 @@
 #include "print/replay.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "scene/icons.h"
@@ -19,6 +18,7 @@ struct Replay {
 	const MapFonts &fonts;
 	cairo_pattern_t *checker;
 	MapRows rows;
+	cairo_pattern_t *icons[iconCount];   // on a vector page: each icon drawn once
 };
 
 // Whether something from `top` to `bottom`, drawn with a pen `reach` wide,
@@ -151,14 +151,10 @@ static void addArcs(const Replay &replay, const Figure &figure, bool filled)
 
 // Like an X pixmap copied in: the 0-bits paint the background, the 1-bits'
 // runs are one path, so that no seam shows between them at any scale.
-static void drawIcon(const Replay &replay, const Figure &figure)
+static void paintBitmap(cairo_t *cr, const IconBitmap &bitmap, int left, int top, const Rgb &ground)
 {
-	cairo_t *cr = replay.cr;
-	const IconBitmap &bitmap = iconBitmaps[figure.icon];
-	if (!reaches(replay, figure.y, figure.y + bitmap.size, 0))
-		return;
-	setColour(cr, replay.palette.colours[background]);
-	cairo_rectangle(cr, figure.x, figure.y, bitmap.size, bitmap.size);
+	setColour(cr, ground);
+	cairo_rectangle(cr, left, top, bitmap.size, bitmap.size);
 	cairo_fill(cr);
 	for (int y = 0; y < bitmap.size; y++)
 		for (int x = 0; x < bitmap.size; x++) {
@@ -167,10 +163,50 @@ static void drawIcon(const Replay &replay, const Figure &figure)
 			int start = x;
 			while (x + 1 < bitmap.size && bitmapBit(bitmap.bits, x + 1, y))
 				x++;
-			cairo_rectangle(cr, figure.x + start, figure.y + y, x + 1 - start, 1);
+			cairo_rectangle(cr, left + start, top + y, x + 1 - start, 1);
 		}
-	setSlot(replay, figure.color);
+}
+
+// An icon as a drawing of its own, which a PDF or SVG page writes once and
+// refers to wherever the icon stands, instead of its runs at every place.
+static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot)
+{
+	const IconBitmap &bitmap = iconBitmaps[id];
+	cairo_rectangle_t extents = { 0, 0, double(bitmap.size), double(bitmap.size) };
+	cairo_surface_t *form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+	cairo_t *cr = cairo_create(form);
+	paintBitmap(cr, bitmap, 0, 0, replay.palette.colours[background]);
+	setColour(cr, replay.palette.colours[slot]);
 	cairo_fill(cr);
+	cairo_destroy(cr);
+	cairo_pattern_t *pattern = cairo_pattern_create_for_surface(form);
+	cairo_surface_destroy(form);
+	return pattern;
+}
+
+static void drawIcon(Replay &replay, const Figure &figure)
+{
+	cairo_t *cr = replay.cr;
+	const IconBitmap &bitmap = iconBitmaps[figure.icon];
+	if (!reaches(replay, figure.y, figure.y + bitmap.size, 0))
+		return;
+	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
+	if ((target != CAIRO_SURFACE_TYPE_PDF && target != CAIRO_SURFACE_TYPE_SVG) ||
+	    replay.palette.checkered[figure.color]) {
+		paintBitmap(cr, bitmap, figure.x, figure.y, replay.palette.colours[background]);
+		setSlot(replay, figure.color);
+		cairo_fill(cr);
+		return;
+	}
+	cairo_pattern_t *&form = replay.icons[figure.icon];
+	if (!form)
+		form = iconForm(replay, figure.icon, figure.color);
+	cairo_save(cr);
+	cairo_translate(cr, figure.x, figure.y);
+	cairo_set_source(cr, form);
+	cairo_rectangle(cr, 0, 0, bitmap.size, bitmap.size);
+	cairo_fill(cr);
+	cairo_restore(cr);
 }
 
 static int textStart(const Replay &replay, const Figure &figure, const std::string &text)
@@ -201,7 +237,7 @@ static void drawText(const Replay &replay, const Figure &figure)
 	cairo_show_text(cr, text.c_str());
 }
 
-static void drawFigure(const Replay &replay, const Figure &figure)
+static void drawFigure(Replay &replay, const Figure &figure)
 {
 	cairo_t *cr = replay.cr;
 	setSlot(replay, figure.color);
@@ -246,9 +282,12 @@ void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, con
 	cairo_font_options_t *options = mapFontOptions();
 	cairo_set_font_options(cr, options);
 	cairo_font_options_destroy(options);
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), rows };
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), rows, {} };
 	for (int i = 0; i < scene.figureCount; i++)
 		drawFigure(replay, scene.figures[i]);
 	cairo_pattern_destroy(replay.checker);
+	for (cairo_pattern_t *form : replay.icons)
+		if (form)
+			cairo_pattern_destroy(form);
 	cairo_restore(cr);
 }
