@@ -55,8 +55,8 @@ bool isSectorFile(const std::string &path)
 
 static const char sectorPrefix[] = "hxm-sector: ";
 
-RelayedMessages::RelayedMessages(const std::string &programName)
-    : prefix_(programName + ": "), stream_(open_memstream(&buffer_, &size_))
+RelayedMessages::RelayedMessages(const std::string &program)
+    : prefix_(program + ": "), stream_(open_memstream(&buffer_, &size_))
 {
 }
 

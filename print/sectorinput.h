@@ -25,7 +25,7 @@ bool isSectorFile(const std::string &path);
 // "hxm-sector: " becomes "PROGRAM: ".
 class RelayedMessages {
 public:
-	explicit RelayedMessages(const std::string &programName);
+	explicit RelayedMessages(const std::string &program);
 	RelayedMessages(const RelayedMessages &) = delete;
 	RelayedMessages &operator=(const RelayedMessages &) = delete;
 	~RelayedMessages();

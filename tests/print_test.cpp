@@ -863,6 +863,13 @@ TEST(PrintSector, TheSectorAndItsQuadrantsOnCanvasesOfTheirOwnSize)
 	                        readFile(sectorFixture("edges.sec")));
 	EXPECT_EQ(run.status, 0) << run.errors;
 	EXPECT_TRUE(decodePng(dir.path + "/file.png").rgb == decodePng(dir.path + "/stdin.png").rgb);
+	// -N numbers the empty hexes of a canvas by their numbers in the sector:
+	// quadrant delta holds columns 17-32, rows 21-40.
+	EXPECT_EQ(runPrint({ "-N", "-q", "delta", "-o", "numbers.pdf", sectorFixture("edges.sec") }, dir.path).status, 0);
+	std::string numbers = commandOutput("pdftotext " + dir.path + "/numbers.pdf -");
+	for (const char *number : { "1721", "3240", "2130" })
+		EXPECT_NE(numbers.find(number), std::string::npos) << number;
+	EXPECT_EQ(numbers.find("1720"), std::string::npos);
 }
 
 // The bookmarks of a PDF: the outline entries' titles, in the order
@@ -976,16 +983,16 @@ bool joins(const BorderSegment &s, HexPoint a, HexPoint b)
 std::string routeFaults(const Scene &scene, const SectorMap &map, const SectorWindow &window)
 {
 	std::vector<BorderSegment> drawn = segmentsIn(scene, xboat);
-	std::string faults;
+	std::string found;
 	if (drawn.size() != size_t(map.routeCount))
-		faults += std::to_string(drawn.size()) + " route lines for " + std::to_string(map.routeCount) + " routes; ";
+		found += std::to_string(drawn.size()) + " route lines for " + std::to_string(map.routeCount) + " routes; ";
 	for (int i = 0; i < map.routeCount; i++) {
 		const SectorRouteLine &r = map.routes[i];
 		HexPoint a = centreOnCanvas(r.fromColumn, r.fromRow, window), b = centreOnCanvas(r.toColumn, r.toRow, window);
 		if (std::count_if(drawn.begin(), drawn.end(), [&](const BorderSegment &s) { return joins(s, a, b); }) != 1)
-			faults += "route " + std::to_string(i) + " is not one line; ";
+			found += "route " + std::to_string(i) + " is not one line; ";
 	}
-	return faults;
+	return found;
 }
 
 // Each border segment once, and every border closed: at each point where
@@ -996,19 +1003,19 @@ std::string borderFaults(const Scene &scene)
 	auto onFrame = [&](int x, int y) { return x == 10 || x == scene.width - 10 || y == 26 || y == scene.height - 4; };
 	std::map<std::pair<int, int>, int> ends;
 	std::map<std::tuple<int, int, int, int>, int> times;
-	std::string faults;
+	std::string found;
 	for (const BorderSegment &s : segmentsIn(scene, border)) {
 		ends[{ s.x1, s.y1 }]++;
 		ends[{ s.x2, s.y2 }]++;
 		auto key = std::make_pair(s.x1, s.y1) < std::make_pair(s.x2, s.y2) ? std::make_tuple(s.x1, s.y1, s.x2, s.y2)
 		                                                                    : std::make_tuple(s.x2, s.y2, s.x1, s.y1);
 		if (++times[{ std::get<0>(key), std::get<1>(key), std::get<2>(key), std::get<3>(key) }] == 2)
-			faults += "a side drawn twice at " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "; ";
+			found += "a side drawn twice at " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "; ";
 	}
 	for (const auto &end : ends)
 		if (end.second % 2 && !onFrame(end.first.first, end.first.second))
-			faults += "a border ends at " + std::to_string(end.first.first) + "," + std::to_string(end.first.second) + "; ";
-	return faults;
+			found += "a border ends at " + std::to_string(end.first.first) + "," + std::to_string(end.first.second) + "; ";
+	return found;
 }
 
 // The pixels where a break would show: each route where it crosses a
@@ -1025,7 +1032,7 @@ EdgeFigures edgeFigures(const Scene &scene)
 
 std::string pixelFaults(const Image &image, const EdgeFigures &figures, const SectorWindow &window)
 {
-	std::string faults;
+	std::string found;
 	auto at = [&](double x, double y) { return image.at(int(std::lround(x)), int(std::lround(y))); };
 	// A thin line of the grid or a boundary crosses a route: one pixel
 	// beside it shows the route.
@@ -1045,7 +1052,7 @@ std::string pixelFaults(const Image &image, const EdgeFigures &figures, const Se
 		for (double d = -20; d <= 20; d += 4) {
 			double t = (line + d - from) / (to - from);
 			if (!routeNear(s.x1 + t * (s.x2 - s.x1), s.y1 + t * (s.y2 - s.y1)))
-				faults += std::string("a route broken near ") + (across ? "x " : "y ") + std::to_string(int(line + d)) + "; ";
+				found += std::string("a route broken near ") + (across ? "x " : "y ") + std::to_string(int(line + d)) + "; ";
 		}
 	};
 	for (const BorderSegment &s : figures.routes) {
@@ -1056,8 +1063,8 @@ std::string pixelFaults(const Image &image, const EdgeFigures &figures, const Se
 	}
 	for (const BorderSegment &s : figures.borders)
 		if (at((s.x1 + s.x2) / 2.0, (s.y1 + s.y2) / 2.0) != borderGrey)
-			faults += "a border side missing at " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "; ";
-	return faults;
+			found += "a border side missing at " + std::to_string(s.x1) + "," + std::to_string(s.y1) + "; ";
+	return found;
 }
 
 SectorInProcess edgesInProcess;
@@ -1074,8 +1081,9 @@ TEST(PrintSectorEdges, RoutesAndBordersRunOnAcrossEverySubsectorEdge)
 		loadSectorInProcess(&p, "edges.sec", window);
 		EXPECT_EQ(p.map.routeCount, 6);
 		EXPECT_GT(segmentsIn(p.drawn.scene, border).size(), 4u);
-		if (window.across == 4)
+		if (window.across == 4) {
 			EXPECT_EQ(routeFaults(p.drawn.scene, p.map, window), "");
+		}
 		EXPECT_EQ(borderFaults(p.drawn.scene), "") << window.left << window.top;
 		// What the program writes, probed where the scene puts the figures.
 		TempDir dir;
