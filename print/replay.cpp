@@ -18,7 +18,7 @@ struct Replay {
 	const MapFonts &fonts;
 	cairo_pattern_t *checker;
 	MapRows rows;
-	cairo_pattern_t *icons[iconCount];   // on a vector page: each icon drawn once
+	cairo_pattern_t *icons[iconCount];   // on a PDF page: each icon drawn once
 };
 
 // Whether something from `top` to `bottom`, drawn with a pen `reach` wide,
@@ -167,8 +167,8 @@ static void paintBitmap(cairo_t *cr, const IconBitmap &bitmap, int left, int top
 		}
 }
 
-// An icon as a drawing of its own, which a PDF or SVG page writes once and
-// refers to wherever the icon stands, instead of its runs at every place.
+// An icon as a drawing of its own, which a PDF page writes once and refers
+// to wherever the icon stands, instead of its runs at every place.
 static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot)
 {
 	const IconBitmap &bitmap = iconBitmaps[id];
@@ -190,8 +190,8 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
 	if (!reaches(replay, figure.y, figure.y + bitmap.size, 0))
 		return;
-	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
-	if ((target != CAIRO_SURFACE_TYPE_PDF && target != CAIRO_SURFACE_TYPE_SVG) ||
+	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only.
+	if (cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF ||
 	    replay.palette.checkered[figure.color]) {
 		paintBitmap(cr, bitmap, figure.x, figure.y, replay.palette.colours[background]);
 		setSlot(replay, figure.color);
