@@ -43,15 +43,33 @@ protected:
 		XSync(s.display, False);
 	}
 
+	// Markings of two hundred motions each, with a press every hundred,
+	// until `motions`; each is answered before the next, so that no more
+	// than a few hundred events wait unread at any time: Xlib keeps the
+	// room of its longest queue, which would otherwise grow with how far a
+	// busy machine let the program fall behind.
 	void markingFlood(int motions)
 	{
-		press(markBorderButton);
 		for (int i = 0; i < motions; i++) {
+			if (i % 200 == 0)
+				press(markBorderButton);
 			movePointer(s.display, rootX(200 + i % 300), rootY(300 + i % 500));
 			if (i % 100 == 0)
 				clickAt(s.display, rootX(200 + i % 300), rootY(300 + i % 500), 1);
+			if (i % 200 == 199) {
+				clickAt(s.display, rootX(400), rootY(700), 3);
+				ASSERT_TRUE(answered());
+			}
 		}
-		clickAt(s.display, rootX(400), rootY(700), 3);
+	}
+
+	// `series` series of two hundred exposures, each answered before the next.
+	void exposeFlood(int series)
+	{
+		for (int i = 0; i < series; i++) {
+			exposeSeries(map, 200);
+			ASSERT_TRUE(answered());
+		}
 	}
 };
 
@@ -78,13 +96,11 @@ TEST_F(Flood, MemoryStaysFlatUnderFloods)
 {
 	if (sanitized)
 		GTEST_SKIP() << "the sanitizer pass checks memory itself";
-	markingFlood(10000);
-	exposeSeries(map, 1000);
-	ASSERT_TRUE(answered());
+	ASSERT_NO_FATAL_FAILURE(markingFlood(10000));
+	ASSERT_NO_FATAL_FAILURE(exposeFlood(5));
 	long first = residentKiB(s.pid);
-	markingFlood(10000);
-	exposeSeries(map, 1000);
-	ASSERT_TRUE(answered());
+	ASSERT_NO_FATAL_FAILURE(markingFlood(10000));
+	ASSERT_NO_FATAL_FAILURE(exposeFlood(5));
 	long second = residentKiB(s.pid);
 	ASSERT_GT(first, 0);
 	RecordProperty("residentKiBAfterFirstFlood", first);
