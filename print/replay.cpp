@@ -209,11 +209,13 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	cairo_restore(cr);
 }
 
-static int textStart(const Replay &replay, const Figure &figure, const std::string &text)
+// `width` is the text's in its own font, which most texts are centred by.
+static int textStart(const Replay &replay, const Figure &figure, const std::string &text, int width)
 {
 	if (figure.align == fromX)
 		return figure.x;
-	int width = replay.fonts.width(figure.measureFont, text);
+	if (figure.measureFont != figure.font)
+		width = replay.fonts.width(figure.measureFont, text);
 	return figure.align == centredOnX ? figure.x - width / 2 : (2 * figure.x - width) / 2;
 }
 
@@ -225,10 +227,10 @@ static void drawText(const Replay &replay, const Figure &figure)
 	if (!reaches(replay, figure.y - cell.ascent, figure.y + cell.descent, 0))
 		return;
 	std::string text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
-	int x = textStart(replay, figure, text);
+	int width = replay.fonts.width(figure.font, text);
+	int x = textStart(replay, figure, text, width);
 	setColour(cr, replay.palette.colours[background]);
-	cairo_rectangle(cr, x, figure.y - cell.ascent, replay.fonts.width(figure.font, text),
-	                cell.ascent + cell.descent);
+	cairo_rectangle(cr, x, figure.y - cell.ascent, width, cell.ascent + cell.descent);
 	cairo_fill(cr);
 	cairo_set_font_face(cr, replay.fonts.face(figure.font));
 	cairo_set_font_size(cr, replay.fonts.size(figure.font));
