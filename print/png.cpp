@@ -77,3 +77,70 @@ bool PngWriter::end()
 	png_write_end(png_, info_);
 	return true;
 }
+
+bool BandedPng::begin(FILE *out, int width, int height, int dpi)
+{
+	if (!png_.begin(out, width, height, dpi))
+		return false;
+	writer_ = std::thread(&BandedPng::writeBands, this);
+	return true;
+}
+
+void BandedPng::writeBands()
+{
+	std::unique_lock<std::mutex> lock(mutex_);
+	for (;;) {
+		changed_.wait(lock, [this] { return pixels_ || stopping_; });
+		if (!pixels_)
+			return;
+		lock.unlock();
+		bool ok = true;
+		for (int y = 0; ok && y < rows_; y++)
+			ok = png_.writeRow(reinterpret_cast<const uint32_t *>(pixels_ + size_t(y) * stride_));
+		lock.lock();
+		ok_ = ok;
+		pixels_ = nullptr;
+		changed_.notify_all();
+	}
+}
+
+bool BandedPng::awaitBand()
+{
+	std::unique_lock<std::mutex> lock(mutex_);
+	changed_.wait(lock, [this] { return !pixels_; });
+	return ok_;
+}
+
+bool BandedPng::add(const unsigned char *pixels, int stride, int rows)
+{
+	if (!awaitBand())
+		return false;
+	std::lock_guard<std::mutex> lock(mutex_);
+	pixels_ = pixels;
+	stride_ = stride;
+	rows_ = rows;
+	changed_.notify_all();
+	return true;
+}
+
+void BandedPng::stop()
+{
+	if (!writer_.joinable())
+		return;
+	awaitBand();
+	{
+		std::lock_guard<std::mutex> lock(mutex_);
+		stopping_ = true;
+		changed_.notify_all();
+	}
+	writer_.join();
+}
+
+bool BandedPng::end()
+{
+	bool ok = awaitBand();
+	stop();
+	return ok && png_.end();
+}
+
+BandedPng::~BandedPng() { stop(); }

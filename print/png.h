@@ -4,9 +4,12 @@
 #ifndef HXM_PRINT_PNG_H
 #define HXM_PRINT_PNG_H
 
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <png.h>
@@ -36,6 +39,38 @@ private:
 	FILE *out_ = nullptr;
 	std::vector<png_byte> row_;
 	std::string failure_;
+};
+
+// The same image written band by band on a second thread, so that the next
+// band is drawn while one is compressed: the two take about as long.
+class BandedPng {
+public:
+	BandedPng() = default;
+	BandedPng(const BandedPng &) = delete;
+	BandedPng &operator=(const BandedPng &) = delete;
+	~BandedPng();
+
+	bool begin(FILE *out, int width, int height, int dpi);
+	// Waits until the band before is written, then starts writing `rows`
+	// rows of cairo's RGB24 pixels from `pixels`, which stay untouched until
+	// the next call; false when an earlier band failed.
+	bool add(const unsigned char *pixels, int stride, int rows);
+	// Waits for the last band and ends the image.
+	bool end();
+	const std::string &failure() const { return png_.failure(); }
+
+private:
+	bool awaitBand();
+	void writeBands();
+	void stop();   // waits for the band being written, ends the thread
+
+	PngWriter png_;
+	std::thread writer_;
+	std::mutex mutex_;
+	std::condition_variable changed_;
+	const unsigned char *pixels_ = nullptr;   // the band being written, if any
+	int stride_ = 0, rows_ = 0;
+	bool ok_ = true, stopping_ = false;
 };
 
 #endif
