@@ -577,6 +577,20 @@ long bytesRead(pid_t pid)
 	return at == std::string::npos ? -1 : atol(io.c_str() + at + 7);
 }
 
+// Waits until the tool has read `bytes` in all, two minutes at most; returns
+// what it has read by then.
+long readAtLeast(pid_t pid, long bytes)
+{
+	long read = bytesRead(pid);
+	for (int waited = 0; read < bytes && waited < 120000; waited += 10) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+		read = bytesRead(pid);
+	}
+	return read;
+}
+
+// Measured by what the tool has read, not by time, which a busy machine
+// makes short.
 TEST(SectorTool, MemoryFlatForEndlessInput)
 {
 	if (sanitized)
@@ -585,17 +599,17 @@ TEST(SectorTool, MemoryFlatForEndlessInput)
 	                    std::string(3000, 'x') + "\nBroken line   2001 nonsense here\n# Name: Cindermark";
 	for (const std::string &lines : { block, std::string() }) {
 		EndlessRun run = startEndless(lines);
-		std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-		long early = residentKiB(run.tool), readEarly = bytesRead(run.tool);
-		std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-		long late = residentKiB(run.tool), readLate = bytesRead(run.tool);
+		long readEarly = readAtLeast(run.tool, 32L << 20);
+		long early = residentKiB(run.tool);
+		long readLate = readAtLeast(run.tool, readEarly + (256L << 20));
+		long late = residentKiB(run.tool);
 		EXPECT_EQ(waitpid(run.tool, nullptr, WNOHANG), 0) << "it ended on endless input";
 		for (pid_t pid : { run.tool, run.writer })
 			if (pid > 0) {
 				kill(pid, SIGKILL);
 				waitpid(pid, nullptr, 0);
 			}
-		EXPECT_GT(readLate - readEarly, 10L << 20) << "it read too little to tell";
+		EXPECT_GE(readLate - readEarly, 256L << 20) << "it read too little to tell";
 		EXPECT_LT(late, 10 * 1024);
 		EXPECT_LT(late - early, 512) << early << " KiB, then " << late << " KiB";
 	}
