@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <unistd.h>
 #include <sys/stat.h>
 
@@ -131,22 +130,9 @@ static int writeBlock(FILE *file, const void *data, size_t length)
 	return fwrite(data, 1, length, file) == length;
 }
 
-// Takes the whole file's blocks at once, so the writes find them allocated
-// instead of reserving each page, and ext4 has no delayed allocation to
-// force out at the rename; the data then goes to disk with the next
-// writeback, not before the rename. Only a hint: the writes tell whether
-// there was room.
-static void reserveBlocks(const Dump &dump)
-{
-	off_t size = headerSize + (off_t)colorEntrySize * dump.colorCount +
-	             (off_t)dump.layout.bytesPerLine * mapHeight;
-	fallocate(fileno(dump.file), FALLOC_FL_KEEP_SIZE, 0, size);
-}
-
 // The blocks before the image: header, window name, colours.
 static int writeHead(const Dump &dump)
 {
-	reserveBlocks(dump);
 	unsigned char header[4 * headerWords];
 	fillHeader(header, dump.layout, DefaultVisual(display, DefaultScreen(display)), dump.colorCount);
 	size_t colorBytes = (size_t)colorEntrySize * dump.colorCount;
