@@ -221,8 +221,9 @@ static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)
 
 // The image is drawn in bands of about this many bytes, one after the other
 // into one surface, each drawing only what reaches into it, so that memory
-// stays flat at any resolution.
-enum { bandBytes = 1 << 20 };
+// stays flat at any resolution; small, as nothing overlaps the drawing of
+// the first band and the compressing of the last.
+enum { bandBytes = 1 << 19 };
 
 static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, double scale,
                      std::string *reason)
@@ -239,39 +240,26 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, 
 	return succeeded(status, none, reason);
 }
 
-// Two bands, so that one is drawn while the other is written; they go after
-// the writer, which is done with them by then.
-struct Bands {
-	cairo_surface_t *surfaces[2];
-	~Bands()
-	{
-		for (cairo_surface_t *surface : surfaces)
-			cairo_surface_destroy(surface);
-	}
-};
-
 static bool writePng(FILE *out, const MapDrawing &drawing, int dpi, std::string *reason)
 {
 	int width = pixelsAt(drawing.scene.width, dpi), height = pixelsAt(drawing.scene.height, dpi);
 	long long bytes = 4LL * width * height;
 	int bands = static_cast<int>(std::min<long long>((bytes + bandBytes - 1) / bandBytes, height));
 	int bandRows = (height + bands - 1) / bands;
-	Bands twoBands = { { cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, bandRows),
-	                     cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, bandRows) } };
+	cairo_surface_t *band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, bandRows);
 	Sink none = { nullptr, 0 };
-	bool ok = succeeded(cairo_surface_status(twoBands.surfaces[0]), none, reason) &&
-	          succeeded(cairo_surface_status(twoBands.surfaces[1]), none, reason);
+	bool ok = succeeded(cairo_surface_status(band), none, reason);
 	BandedPng png;
-	ok = ok && png.begin(out, width, height, dpi);
-	for (int top = 0, index = 0; ok && top < height; top += bandRows, index ^= 1) {
-		cairo_surface_t *band = twoBands.surfaces[index];
+	ok = ok && png.begin(out, width, height, dpi, bandRows);
+	const unsigned char *pixels = cairo_image_surface_get_data(band);
+	int stride = cairo_image_surface_get_stride(band);
+	for (int top = 0; ok && top < height; top += bandRows)
 		ok = drawBand(band, drawing, top, double(dpi) / screenDpi, reason) &&
-		     png.add(cairo_image_surface_get_data(band), cairo_image_surface_get_stride(band),
-		             std::min(bandRows, height - top));
-	}
+		     png.add(pixels, stride, std::min(bandRows, height - top));
 	ok = ok && png.end();
 	if (!ok && reason->empty())
 		*reason = png.failure();
+	cairo_surface_destroy(band);
 	return ok;
 }
 

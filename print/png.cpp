@@ -36,7 +36,6 @@ void PngWriter::reportError(png_structp png, png_const_charp message)
 bool PngWriter::begin(FILE *out, int width, int height, int dpi)
 {
 	out_ = out;
-	row_.resize(3 * size_t(width));
 	png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, reportError, nullptr);
 	info_ = png_ ? png_create_info_struct(png_) : nullptr;
 	if (!info_) {
@@ -56,17 +55,11 @@ bool PngWriter::begin(FILE *out, int width, int height, int dpi)
 	return true;
 }
 
-bool PngWriter::writeRow(const uint32_t *pixels)
+bool PngWriter::writeRow(const png_byte *rgb)
 {
-	png_bytep row = row_.data();
-	for (size_t x = 0; x < row_.size() / 3; x++) {
-		row[3 * x] = pixels[x] >> 16;
-		row[3 * x + 1] = pixels[x] >> 8;
-		row[3 * x + 2] = pixels[x];
-	}
 	if (setjmp(png_jmpbuf(png_)))
 		return false;
-	png_write_row(png_, row);
+	png_write_row(png_, rgb);
 	return true;
 }
 
@@ -78,10 +71,13 @@ bool PngWriter::end()
 	return true;
 }
 
-bool BandedPng::begin(FILE *out, int width, int height, int dpi)
+bool BandedPng::begin(FILE *out, int width, int height, int dpi, int bandRows)
 {
 	if (!png_.begin(out, width, height, dpi))
 		return false;
+	rowBytes_ = 3 * size_t(width);
+	for (std::vector<png_byte> &rgb : rgb_)
+		rgb.resize(rowBytes_ * bandRows);
 	writer_ = std::thread(&BandedPng::writeBands, this);
 	return true;
 }
@@ -90,16 +86,16 @@ void BandedPng::writeBands()
 {
 	std::unique_lock<std::mutex> lock(mutex_);
 	for (;;) {
-		changed_.wait(lock, [this] { return pixels_ || stopping_; });
-		if (!pixels_)
+		changed_.wait(lock, [this] { return band_ || stopping_; });
+		if (!band_)
 			return;
 		lock.unlock();
 		bool ok = true;
 		for (int y = 0; ok && y < rows_; y++)
-			ok = png_.writeRow(reinterpret_cast<const uint32_t *>(pixels_ + size_t(y) * stride_));
+			ok = png_.writeRow(band_ + y * rowBytes_);
 		lock.lock();
 		ok_ = ok;
-		pixels_ = nullptr;
+		band_ = nullptr;
 		changed_.notify_all();
 	}
 }
@@ -107,18 +103,33 @@ void BandedPng::writeBands()
 bool BandedPng::awaitBand()
 {
 	std::unique_lock<std::mutex> lock(mutex_);
-	changed_.wait(lock, [this] { return !pixels_; });
+	changed_.wait(lock, [this] { return !band_; });
 	return ok_;
 }
 
+static void toRgb(const uint32_t *pixels, size_t width, png_byte *rgb)
+{
+	for (size_t x = 0; x < width; x++, rgb += 3) {
+		uint32_t pixel = pixels[x];
+		rgb[0] = png_byte(pixel >> 16);
+		rgb[1] = png_byte(pixel >> 8);
+		rgb[2] = png_byte(pixel);
+	}
+}
+
+// The band before is written from the other buffer, if at all, so this
+// one is filled first and handed over once that is done.
 bool BandedPng::add(const unsigned char *pixels, int stride, int rows)
 {
+	png_byte *rgb = rgb_[next_].data();
+	for (int y = 0; y < rows; y++)
+		toRgb(reinterpret_cast<const uint32_t *>(pixels + size_t(y) * stride), rowBytes_ / 3, rgb + y * rowBytes_);
 	if (!awaitBand())
 		return false;
 	std::lock_guard<std::mutex> lock(mutex_);
-	pixels_ = pixels;
-	stride_ = stride;
+	band_ = rgb;
 	rows_ = rows;
+	next_ ^= 1;
 	changed_.notify_all();
 	return true;
 }

@@ -23,8 +23,8 @@ public:
 
 	// Starts an image of `width` x `height` pixels at `dpi` in `out`.
 	bool begin(FILE *out, int width, int height, int dpi);
-	// One row of cairo's RGB24 pixels (0xXXRRGGBB), top row first.
-	bool writeRow(const uint32_t *pixels);
+	// One row of 8-bit RGB, top row first.
+	bool writeRow(const png_byte *rgb);
 	bool end();
 	// Why it failed: the system's reason for a failed write, else libpng's.
 	const std::string &failure() const { return failure_; }
@@ -37,12 +37,12 @@ private:
 	png_structp png_ = nullptr;
 	png_infop info_ = nullptr;
 	FILE *out_ = nullptr;
-	std::vector<png_byte> row_;
 	std::string failure_;
 };
 
-// The same image written band by band on a second thread, so that the next
-// band is drawn while one is compressed: the two take about as long.
+// The same image written band by band: each band is turned into RGB rows
+// as it comes and compressed on a second thread while the next band is
+// drawn, the two taking about as long.
 class BandedPng {
 public:
 	BandedPng() = default;
@@ -50,10 +50,10 @@ public:
 	BandedPng &operator=(const BandedPng &) = delete;
 	~BandedPng();
 
-	bool begin(FILE *out, int width, int height, int dpi);
-	// Waits until the band before is written, then starts writing `rows`
-	// rows of cairo's RGB24 pixels from `pixels`, which stay untouched until
-	// the next call; false when an earlier band failed.
+	// Bands of at most `bandRows` rows.
+	bool begin(FILE *out, int width, int height, int dpi, int bandRows);
+	// `rows` rows of cairo's RGB24 pixels (0xXXRRGGBB), `stride` bytes
+	// apart, taken at once; false when an earlier band failed.
 	bool add(const unsigned char *pixels, int stride, int rows);
 	// Waits for the last band and ends the image.
 	bool end();
@@ -68,8 +68,11 @@ private:
 	std::thread writer_;
 	std::mutex mutex_;
 	std::condition_variable changed_;
-	const unsigned char *pixels_ = nullptr;   // the band being written, if any
-	int stride_ = 0, rows_ = 0;
+	std::vector<png_byte> rgb_[2];   // one filled while the other is written
+	int next_ = 0;                   // the one filled next
+	size_t rowBytes_ = 0;
+	const png_byte *band_ = nullptr;   // the band being written, if any
+	int rows_ = 0;
 	bool ok_ = true, stopping_ = false;
 };
 
