@@ -1,10 +1,11 @@
 #include "print/colours.h"
 
 #include <cctype>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <map>
-#include <sstream>
 #include <unordered_map>
 
 const char *const colourDatabasePath = "/usr/share/X11/rgb.txt";
@@ -18,25 +19,46 @@ static std::string lowerCase(std::string text)
 	return text;
 }
 
+// A decimal number after blanks, as a stream reads it.
+static bool readNumber(char **text, int *value)
+{
+	char *end;
+	errno = 0;
+	long number = strtol(*text, &end, 10);
+	if (end == *text || errno || number < INT_MIN || number > INT_MAX)
+		return false;
+	*text = end;
+	*value = int(number);
+	return true;
+}
+
 // Lines of "red green blue name", the name possibly with blanks; lines
 // beginning with "!" are comments. A missing file is an empty database.
+// Read with stdio: a string stream for each of its lines takes longer than
+// drawing a map's text.
 static ColourDatabase readDatabase(const std::string &path)
 {
 	ColourDatabase names;
-	std::ifstream file(path);
-	std::string line;
-	while (std::getline(file, line)) {
-		std::istringstream fields(line);
+	FILE *file = fopen(path.c_str(), "r");
+	if (!file)
+		return names;
+	char *line = nullptr;
+	size_t capacity = 0;
+	while (getline(&line, &capacity, file) > 0) {
 		int red, green, blue;
-		std::string name;
-		if (line.empty() || line[0] == '!' || !(fields >> red >> green >> blue) ||
-		    !std::getline(fields >> std::ws, name))
+		char *rest = line;
+		if (line[0] == '!' || !readNumber(&rest, &red) || !readNumber(&rest, &green) || !readNumber(&rest, &blue))
 			continue;
+		while (std::isspace(static_cast<unsigned char>(*rest)))
+			rest++;
+		std::string name(rest);
 		while (!name.empty() && std::isspace(static_cast<unsigned char>(name.back())))
 			name.pop_back();
-		if (red >= 0 && red < 256 && green >= 0 && green < 256 && blue >= 0 && blue < 256)
+		if (!name.empty() && red >= 0 && red < 256 && green >= 0 && green < 256 && blue >= 0 && blue < 256)
 			names.emplace(lowerCase(name), Rgb{ uint8_t(red), uint8_t(green), uint8_t(blue) });
 	}
+	free(line);
+	fclose(file);
 	return names;
 }
 

@@ -108,11 +108,29 @@ static double advanceOf(cairo_scaled_font_t *font)
 	return extents.x_advance;
 }
 
+// A face asked for before is matched once: matching takes longer than the
+// rest of loading a face.
+static FcPattern *findFontOnce(int role)
+{
+	static FcPattern *found[fontRoles];
+	const FontRow &row = fontTable[role];
+	for (int earlier = 0; earlier < role; earlier++)
+		if (found[earlier] && fontTable[earlier].weight == row.weight &&
+		    strcmp(fontTable[earlier].family, row.family) == 0) {
+			FcPatternReference(found[earlier]);
+			return found[earlier];
+		}
+	found[role] = findFont(row);
+	if (found[role])
+		FcPatternReference(found[role]);
+	return found[role];
+}
+
 bool MapFonts::load(std::string *error)
 {
 	for (int role = 0; role < fontRoles; role++) {
 		const FontRow &row = fontTable[role];
-		FcPattern *match = findFont(row);
+		FcPattern *match = findFontOnce(role);
 		FcChar8 *family = nullptr;
 		if (!match || FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch) {
 			if (match)
