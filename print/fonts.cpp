@@ -151,6 +151,8 @@ bool MapFonts::load(std::string *error)
 			return false;
 		}
 		sizes_[role] = row.cell.advance / advance;
+		for (double &known : advances_[role])
+			known = -1;
 		measures_[role] = scaledFont(faces_[role], sizes_[role]);
 	}
 	return true;
@@ -168,7 +170,41 @@ MapFonts::~MapFonts()
 
 const FontCell &MapFonts::cell(int role) const { return fontTable[role].cell; }
 
+double MapFonts::advance(int role, unsigned character) const
+{
+	double &known = advances_[role][character];
+	if (known < 0) {
+		char utf8[3] = { char(character), 0, 0 };
+		if (character >= 0x80) {
+			utf8[0] = char(0xc0 | character >> 6);
+			utf8[1] = char(0x80 | (character & 0x3f));
+		}
+		cairo_text_extents_t extents;
+		cairo_scaled_font_text_extents(measures_[role], utf8, &extents);
+		known = extents.x_advance;
+	}
+	return known;
+}
+
+// The advances of the characters added up in order, as cairo adds them for
+// a text's extents; a character beyond Latin-1 leaves it to cairo.
 int MapFonts::width(int role, const std::string &text) const
+{
+	double sum = 0;
+	for (size_t i = 0; i < text.size(); i++) {
+		unsigned char c = text[i];
+		unsigned character = c;
+		if (c >= 0x80) {
+			if ((c & 0xfe) != 0xc2 || i + 1 == text.size() || (text[i + 1] & 0xc0) != 0x80)
+				return measuredWidth(role, text);
+			character = (c & 0x1f) << 6 | (text[++i] & 0x3f);
+		}
+		sum += advance(role, character);
+	}
+	return static_cast<int>(std::lround(sum));
+}
+
+int MapFonts::measuredWidth(int role, const std::string &text) const
 {
 	cairo_text_extents_t extents;
 	cairo_scaled_font_text_extents(measures_[role], text.c_str(), &extents);

@@ -33,10 +33,15 @@ public:
 	int width(int role, const std::string &text) const;
 
 private:
+	// One Latin-1 character's advance in map units, measured when first asked.
+	double advance(int role, unsigned character) const;
+	int measuredWidth(int role, const std::string &text) const;
+
 	cairo_font_face_t *faces_[fontRoles] = {};
 	cairo_scaled_font_t *measures_[fontRoles] = {};
 	double sizes_[fontRoles] = {};
 	std::string families_[fontRoles];
+	mutable double advances_[fontRoles][256];
 };
 
 // How text is rendered: metrics unhinted, so that widths stay exact at any scale.
