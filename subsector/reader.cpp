@@ -4,7 +4,6 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "geometry/hexgeometry.h"
@@ -40,12 +39,22 @@ struct Reading {
 static char record[lineCapacity + 1];
 static char columns[lineCapacity + 1];
 
+// White space as atoi skips it in the C locale.
+static int isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The field's number as atoi reads it: blanks, a sign, digits. Fields are a
+// few columns wide, so the value cannot overflow.
 static int fieldNumber(int column, int width)
 {
-	char field[lineCapacity + 1];
-	memcpy(field, columns + column, width);
-	field[width] = '\0';
-	return atoi(field);
+	const char *c = columns + column, *end = c + width;
+	while (c < end && isBlank(*c))
+		c++;
+	int sign = c < end && *c == '-' ? -1 : 1;
+	c += c < end && (*c == '-' || *c == '+');
+	int value = 0;
+	for (; c < end && *c >= '0' && *c <= '9'; c++)
+		value = 10 * value + (*c - '0');
+	return sign * value;
 }
 
 static void copyField(char *text, int column, int width)
@@ -197,19 +206,20 @@ static void takeTitle(Subsector *out)
 }
 
 // Reads one line; its first 80 characters make the record, the rest is
-// dropped. Returns 0 at end of input or on a read error.
+// dropped. Returns 0 at end of input or on a read error. The record is
+// cleared first: a NUL in the line hides its length, so only a line end
+// among the characters read tells that the line is complete.
 static int readRecord(FILE *input)
 {
-	int c, n = 0, seen = 0;
-	while ((c = getc(input)) != EOF) {
-		seen = 1;
-		if (n < lineCapacity)
-			record[n++] = c;
-		if (c == '\n')
-			break;
+	memset(record, '\0', sizeof record);
+	if (!fgets(record, sizeof record, input))
+		return 0;
+	if (!memchr(record, '\n', lineCapacity)) {
+		int c;
+		while ((c = getc_unlocked(input)) != EOF && c != '\n')
+			;
 	}
-	record[n] = '\0';
-	return seen && !ferror(input);
+	return !ferror(input);
 }
 
 // Strips the line end ("\n" or "\r\n"), pads with blanks, and tells whether
