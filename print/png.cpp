@@ -50,6 +50,9 @@ bool PngWriter::begin(FILE *out, int width, int height, int dpi)
 	png_uint_32 perMetre = png_uint_32(dpi / 0.0254 + 0.5);
 	png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
 	png_set_compression_level(png_, Z_BEST_SPEED);
+	// A hash table of half the usual size: 6 % fewer instructions for a
+	// file 0.2 % larger.
+	png_set_compression_mem_level(png_, 7);
 	png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
 	png_write_info(png_, info_);
 	return true;
