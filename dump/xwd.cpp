@@ -44,7 +44,7 @@ struct ImageLayout {
 // What one dump holds; released together, whatever was reached.
 struct Dump {
 	Pixmap pixmap;
-	FILE *file;
+	int file;   // descriptor, -1 until opened
 	ImageLayout layout;
 	XColor *colors;
 	int colorCount;
@@ -125,20 +125,31 @@ static void fillHeader(unsigned char *header, const ImageLayout &layout, const V
 		putBigEndian(header + 4 * i, words[i], 4);
 }
 
-static int writeBlock(FILE *file, const void *data, size_t length)
+// Writes straight to the file, each block in as few writes as the kernel
+// allows: the bands are large, a buffer would only copy them.
+static int writeBlock(int file, const void *data, size_t length)
 {
-	return fwrite(data, 1, length, file) == length;
+	const char *next = (const char *)data;
+	while (length > 0) {
+		ssize_t n = write(file, next, length);
+		if (n < 0)
+			return 0;
+		next += n;
+		length -= n;
+	}
+	return 1;
 }
 
-// The blocks before the image: header, window name, colours.
+// The blocks before the image, in one write: header, window name, colours.
 static int writeHead(const Dump &dump)
 {
-	unsigned char header[4 * headerWords];
-	fillHeader(header, dump.layout, DefaultVisual(display, DefaultScreen(display)), dump.colorCount);
 	size_t colorBytes = (size_t)colorEntrySize * dump.colorCount;
-	unsigned char *entries = (unsigned char *)calloc(colorBytes, 1);
-	if (!entries)
+	unsigned char *head = (unsigned char *)calloc(headerSize + colorBytes, 1);
+	if (!head)
 		return 0;
+	fillHeader(head, dump.layout, DefaultVisual(display, DefaultScreen(display)), dump.colorCount);
+	memcpy(head + 4 * headerWords, dumpName, sizeof dumpName);
+	unsigned char *entries = head + headerSize;
 	for (int i = 0; i < dump.colorCount; i++) {
 		unsigned char *entry = entries + colorEntrySize * i;
 		const XColor &color = dump.colors[i];
@@ -148,10 +159,8 @@ static int writeHead(const Dump &dump)
 		putBigEndian(entry + 8, color.blue, 2);
 		entry[10] = color.flags;
 	}
-	int written = writeBlock(dump.file, header, sizeof header) &&
-	              writeBlock(dump.file, dumpName, sizeof dumpName) &&
-	              writeBlock(dump.file, entries, colorBytes);
-	free(entries);
+	int written = writeBlock(dump.file, head, headerSize + colorBytes);
+	free(head);
 	return written;
 }
 
@@ -167,22 +176,22 @@ static xcb_get_image_cookie_t requestBand(xcb_connection_t *connection, Pixmap p
 }
 
 // The temporary file gets the mode that creating "hxm.xwd" would have given.
-static FILE *openTemporary(char *temporaryName)
+static int openTemporary(char *temporaryName)
 {
 	memcpy(temporaryName, temporaryPattern, sizeof temporaryPattern);
 	int fd = mkstemp(temporaryName);
 	if (fd < 0)
-		return nullptr;
+		return -1;
 	mode_t mask = umask(0);
 	umask(mask);
-	FILE *file = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
-	if (!file) {
+	if (fchmod(fd, 0666 & ~mask) != 0) {
 		int error = errno;
 		close(fd);
 		unlink(temporaryName);
 		errno = error;
+		return -1;
 	}
-	return file;
+	return fd;
 }
 
 // What the map shows, as drawMap takes it.
@@ -252,7 +261,7 @@ static int produceDump(Dump *dump, const MapContent &content)
 	if (!findLayout(&dump->layout))
 		return failed(dump);
 	dump->pixmap = renderOffScreen(content);
-	if (!(dump->file = openTemporary(dump->temporaryName)))
+	if ((dump->file = openTemporary(dump->temporaryName)) < 0)
 		return failed(dump);
 	unfinishedName = dump->temporaryName;
 	xcb_get_image_cookie_t cookies[bandCount];
@@ -267,9 +276,9 @@ static int releaseDump(Dump *dump, int written)
 	free(dump->colors);
 	if (dump->pixmap && !stopEndedConnection())   // an ended connection takes no request
 		XFreePixmap(display, dump->pixmap);
-	if (!dump->file)
+	if (dump->file < 0)
 		return 0;
-	if (fclose(dump->file) != 0 && written)
+	if (close(dump->file) != 0 && written)
 		written = failed(dump);
 	if (written && rename(dump->temporaryName, dumpName) != 0)
 		written = failed(dump);
@@ -283,6 +292,7 @@ int writeMapDump(const char *programName, const Subsector &subsector, const Disp
                  const BorderSegment *marked, int markedCount)
 {
 	Dump dump = {};
+	dump.file = -1;
 	MapContent content = { subsector, toggles, marked, markedCount };
 	int written = releaseDump(&dump, produceDump(&dump, content));
 	if (!written)
