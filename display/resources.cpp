@@ -358,6 +358,20 @@ void createGraphicsContexts(Window window)
 		*row.gc = createFigureGC(window, row);
 }
 
+// The runs of ones on row y, left to right, one rectangle a run, taken a
+// run at a time from the row's 16 bits; returns how many.
+static int rowRuns(const unsigned char *bits, int size, int y, XRectangle *runs)
+{
+	unsigned row = (bits[2 * y] | bits[2 * y + 1] << 8) & ((1u << size) - 1);
+	int count = 0;
+	while (row) {
+		int start = __builtin_ctz(row), length = __builtin_ctz(~(row >> start));
+		runs[count++] = { (short)start, (short)y, (unsigned short)length, 1 };
+		row &= ~(((1u << length) - 1) << start);
+	}
+	return count;
+}
+
 // A pixmap of the screen's depth from bitmap bits: filled by `zeros`, then
 // each run of ones on a row as a rectangle filled by `ones`.
 static Pixmap makePixmap(Window window, const unsigned char *bits, int size, GC ones, GC zeros)
@@ -367,14 +381,7 @@ static Pixmap makePixmap(Window window, const unsigned char *bits, int size, GC 
 	XRectangle runs[16 * 8];
 	int count = 0;
 	for (int y = 0; y < size; y++)
-		for (int x = 0; x < size; x++) {
-			if (!bitmapBit(bits, x, y))
-				continue;
-			int start = x;
-			while (x + 1 < size && bitmapBit(bits, x + 1, y))
-				x++;
-			runs[count++] = { (short)start, (short)y, (unsigned short)(x + 1 - start), 1 };
-		}
+		count += rowRuns(bits, size, y, runs + count);
 	if (count)
 		XFillRectangles(display, pixmap, ones, runs, count);
 	return pixmap;
