@@ -108,39 +108,44 @@ static double advanceOf(cairo_scaled_font_t *font)
 	return extents.x_advance;
 }
 
-// A face asked for before is matched once: matching takes longer than the
-// rest of loading a face.
-static FcPattern *findFontOnce(int role)
+// The earlier role with the same face, or -1: a face is matched once, as
+// matching takes longer than the rest of loading it.
+static int earlierRoleOfFace(int role)
 {
-	static FcPattern *found[fontRoles];
 	const FontRow &row = fontTable[role];
 	for (int earlier = 0; earlier < role; earlier++)
-		if (found[earlier] && fontTable[earlier].weight == row.weight &&
-		    strcmp(fontTable[earlier].family, row.family) == 0) {
-			FcPatternReference(found[earlier]);
-			return found[earlier];
-		}
-	found[role] = findFont(row);
-	if (found[role])
-		FcPatternReference(found[role]);
-	return found[role];
+		if (fontTable[earlier].weight == row.weight && strcmp(fontTable[earlier].family, row.family) == 0)
+			return earlier;
+	return -1;
+}
+
+bool MapFonts::findFace(int role, std::string *error)
+{
+	const FontRow &row = fontTable[role];
+	FcPattern *match = findFont(row);
+	FcChar8 *family = nullptr;
+	if (!match || FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch) {
+		if (match)
+			FcPatternDestroy(match);
+		*error = std::string("no font like \"") + row.family + "\" found";
+		return false;
+	}
+	families_[role] = reinterpret_cast<const char *>(family);
+	faces_[role] = cairo_ft_font_face_create_for_pattern(match);
+	FcPatternDestroy(match);
+	return true;
 }
 
 bool MapFonts::load(std::string *error)
 {
 	for (int role = 0; role < fontRoles; role++) {
 		const FontRow &row = fontTable[role];
-		FcPattern *match = findFontOnce(role);
-		FcChar8 *family = nullptr;
-		if (!match || FcPatternGetString(match, FC_FAMILY, 0, &family) != FcResultMatch) {
-			if (match)
-				FcPatternDestroy(match);
-			*error = std::string("no font like \"") + row.family + "\" found";
+		int earlier = earlierRoleOfFace(role);
+		if (earlier >= 0) {
+			families_[role] = families_[earlier];
+			faces_[role] = cairo_font_face_reference(faces_[earlier]);
+		} else if (!findFace(role, error))
 			return false;
-		}
-		families_[role] = reinterpret_cast<const char *>(family);
-		faces_[role] = cairo_ft_font_face_create_for_pattern(match);
-		FcPatternDestroy(match);
 		cairo_scaled_font_t *unit = scaledFont(faces_[role], 1);
 		double advance = advanceOf(unit);
 		cairo_status_t status = cairo_scaled_font_status(unit);

@@ -33,6 +33,7 @@ public:
 	int width(int role, const std::string &text) const;
 
 private:
+	bool findFace(int role, std::string *error);
 	// One Latin-1 character's advance in map units, measured when first asked.
 	double advance(int role, unsigned character) const;
 	int measuredWidth(int role, const std::string &text) const;
