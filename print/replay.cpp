@@ -1,6 +1,8 @@
 #include "print/replay.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "scene/icons.h"
 
@@ -219,28 +221,81 @@ static int textStart(const Replay &replay, const Figure &figure, const std::stri
 	return figure.align == centredOnX ? figure.x - width / 2 : (2 * figure.x - width) / 2;
 }
 
-// Image text: the boxes of its character cells in the background first.
-static void drawText(const Replay &replay, const Figure &figure)
+// A text where it goes: its box of character cells and its baseline's start.
+struct PlacedText {
+	const Figure *figure;
+	std::string text;
+	int x, top, width, height;
+};
+
+// Room between the boxes of texts drawn together, more than any glyph
+// reaches out of its box, so that no box covers another one's text.
+static const int inkReach = 4;
+
+static bool apart(const PlacedText &a, const PlacedText &b)
 {
-	cairo_t *cr = replay.cr;
+	return a.x + a.width + inkReach <= b.x || b.x + b.width + inkReach <= a.x ||
+	       a.top + a.height + inkReach <= b.top || b.top + b.height + inkReach <= a.top;
+}
+
+// False when the text does not reach the rows drawn.
+static bool placeText(const Replay &replay, const Figure &figure, PlacedText *placed)
+{
 	const FontCell &cell = replay.fonts.cell(figure.font);
 	if (!reaches(replay, figure.y - cell.ascent, figure.y + cell.descent, 0))
-		return;
-	std::string text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
-	int width = replay.fonts.width(figure.font, text);
-	int x = textStart(replay, figure, text, width);
-	setColour(cr, replay.palette.colours[background]);
-	cairo_rectangle(cr, x, figure.y - cell.ascent, width, cell.ascent + cell.descent);
-	cairo_fill(cr);
+		return false;
+	placed->figure = &figure;
+	placed->text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
+	placed->width = replay.fonts.width(figure.font, placed->text);
+	placed->x = textStart(replay, figure, placed->text, placed->width);
+	placed->top = figure.y - cell.ascent;
+	placed->height = cell.ascent + cell.descent;
+	return true;
+}
+
+static void showText(const Replay &replay, const PlacedText &placed)
+{
+	cairo_t *cr = replay.cr;
+	const Figure &figure = *placed.figure;
 	cairo_set_font_face(cr, replay.fonts.face(figure.font));
 	cairo_set_font_size(cr, replay.fonts.size(figure.font));
 	setSlot(replay, figure.color);
-	cairo_move_to(cr, x, figure.y);
-	cairo_show_text(cr, text.c_str());
+	cairo_move_to(cr, placed.x, figure.y);
+	cairo_show_text(cr, placed.text.c_str());
 }
 
-static void drawFigure(Replay &replay, const Figure &figure)
+// Image text: the boxes of its character cells in the background first.
+// Of texts that follow each other with their boxes apart (a world's
+// labels), the boxes are filled first and the texts drawn after them: the
+// pixels of text after text, but a PDF page sets the texts in one text
+// object, without a colour change between each two. Returns the figure
+// after them.
+static int drawTexts(const Replay &replay, int first)
 {
+	std::vector<PlacedText> run;
+	int next = first;
+	for (; next < replay.scene.figureCount && replay.scene.figures[next].kind == textRun; next++) {
+		PlacedText placed;
+		if (!placeText(replay, replay.scene.figures[next], &placed))
+			continue;
+		if (!std::all_of(run.begin(), run.end(), [&](const PlacedText &t) { return apart(t, placed); }))
+			break;
+		run.push_back(std::move(placed));
+	}
+	setColour(replay.cr, replay.palette.colours[background]);
+	for (const PlacedText &placed : run) {
+		cairo_rectangle(replay.cr, placed.x, placed.top, placed.width, placed.height);
+		cairo_fill(replay.cr);
+	}
+	for (const PlacedText &placed : run)
+		showText(replay, placed);
+	return next;
+}
+
+// Returns the figure after those drawn.
+static int drawFigure(Replay &replay, int index)
+{
+	const Figure &figure = replay.scene.figures[index];
 	cairo_t *cr = replay.cr;
 	setSlot(replay, figure.color);
 	setPen(cr, figure);
@@ -268,9 +323,9 @@ static void drawFigure(Replay &replay, const Figure &figure)
 		drawIcon(replay, figure);
 		break;
 	case textRun:
-		drawText(replay, figure);
-		break;
+		return drawTexts(replay, index);
 	}
+	return index + 1;
 }
 
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
@@ -285,8 +340,8 @@ void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, con
 	cairo_set_font_options(cr, options);
 	cairo_font_options_destroy(options);
 	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), rows, {} };
-	for (int i = 0; i < scene.figureCount; i++)
-		drawFigure(replay, scene.figures[i]);
+	for (int i = 0; i < scene.figureCount;)
+		i = drawFigure(replay, i);
 	cairo_pattern_destroy(replay.checker);
 	for (cairo_pattern_t *form : replay.icons)
 		if (form)
