@@ -206,8 +206,7 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	cairo_save(cr);
 	cairo_translate(cr, figure.x, figure.y);
 	cairo_set_source(cr, form);
-	cairo_rectangle(cr, 0, 0, bitmap.size, bitmap.size);
-	cairo_fill(cr);
+	cairo_paint(cr);
 	cairo_restore(cr);
 }
 
