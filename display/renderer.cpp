@@ -32,50 +32,13 @@ static_assert(sizeof(SceneArc) == sizeof(XArc) && offsetof(SceneArc, x) == offse
 // Built afresh by every redraw, without allocating.
 static Scene scene;
 
-// The GC of each pen the map's figures use; shapes have the normal font.
-struct PenGC {
-	PaletteSlot color;
-	int lineWidth;
-	LineCap cap;
-	FontRole font;
-	GC *gc;
-};
-
-static const PenGC penTable[] = {
-	/* colour      width  cap       font        gc */
-	{ foreground,  0,     buttCap,  normalText, &mainGC },
-	{ foreground,  0,     buttCap,  boldText,   &boldGC },
-	{ foreground,  0,     buttCap,  smallText,  &smallGC },
-	{ background,  0,     buttCap,  normalText, &eraseGC },
-	{ hex,         0,     buttCap,  normalText, &gridGC },
-	{ foreground,  3,     buttCap,  normalText, &frameGC },
-	{ foreground,  2,     buttCap,  normalText, &ringGC },
-	{ xboat,       5,     roundCap, normalText, &routeGC },
-	{ border,      5,     buttCap,  normalText, &borderGC },
-	{ redZone,     0,     buttCap,  normalText, &redZoneGC },
-	{ amberZone,   5,     buttCap,  normalText, &amberZoneGC },
-	{ icon,        0,     buttCap,  normalText, &iconGC },
-};
-
-static XFontStruct **const roleFonts[fontRoles] = { &fontSet.normal, &fontSet.bold, &fontSet.small };
-
-// Every pen the scene draws with has its row.
-static GC penGC(const Figure &figure)
-{
-	for (const PenGC &row : penTable)
-		if (row.color == figure.color && row.lineWidth == figure.lineWidth &&
-		    row.cap == figure.cap && row.font == figure.font)
-			return *row.gc;
-	return mainGC;
-}
-
 // Image text, placed by its width in the measuring font.
 static void drawText(Drawable d, GC gc, const Figure &figure)
 {
 	const char *text = &scene.text[figure.first];
 	int x = figure.x;
 	if (figure.align != fromX) {
-		int width = XTextWidth(*roleFonts[figure.measureFont], text, figure.count);
+		int width = XTextWidth(roleFont(figure.measureFont), text, figure.count);
 		x = figure.align == centredOnX ? x - width / 2 : (2 * x - width) / 2;
 	}
 	XDrawImageString(display, d, gc, x, figure.y, text, figure.count);

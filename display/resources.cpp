@@ -155,30 +155,46 @@ static XFontStruct *takeFont(xcb_connection_t *connection, int i)
 	return font;
 }
 
-// The map's figures each have a GC of their own, so a redraw changes none.
-// Figures in a colour that fell to black are tiled, so they still stand out.
+// The map's figures each have a GC of their own, made for their pen, so a
+// redraw changes none. Figures in a colour that fell to black are tiled, so
+// they still stand out. A pen without a row draws with mainGC, or with
+// eraseGC in the background colour.
 struct GcRow {
 	GC *gc;
 	PaletteSlot color;
 	int lineWidth;
-	int capStyle;
-	XFontStruct **font;
+	LineCap cap;
+	FontRole font;
 	int tiledIfBlack;
 };
 
 static const GcRow gcTable[] = {
-	/* gc            colour      width  cap       font             tiled */
-	{ &routeGC,      xboat,      5,     CapRound, nullptr,         0 },
-	{ &gridGC,       hex,        0,     CapButt,  nullptr,         0 },
-	{ &frameGC,      foreground, 3,     CapButt,  nullptr,         0 },
-	{ &boldGC,       foreground, 0,     CapButt,  &fontSet.bold,   0 },
-	{ &smallGC,      foreground, 0,     CapButt,  &fontSet.small,  0 },
-	{ &ringGC,       foreground, 2,     CapButt,  nullptr,         0 },
-	{ &borderGC,     border,     5,     CapButt,  nullptr,         1 },
-	{ &redZoneGC,    redZone,    0,     CapButt,  nullptr,         1 },
-	{ &amberZoneGC,  amberZone,  5,     CapButt,  nullptr,         1 },
-	{ &iconGC,       icon,       0,     CapButt,  nullptr,         0 },
+	/* gc            colour      width  cap       font         tiled */
+	{ &routeGC,      xboat,      5,     roundCap, normalText,  0 },
+	{ &gridGC,       hex,        0,     buttCap,  normalText,  0 },
+	{ &frameGC,      foreground, 3,     buttCap,  normalText,  0 },
+	{ &boldGC,       foreground, 0,     buttCap,  boldText,    0 },
+	{ &smallGC,      foreground, 0,     buttCap,  smallText,   0 },
+	{ &ringGC,       foreground, 2,     buttCap,  normalText,  0 },
+	{ &borderGC,     border,     5,     buttCap,  normalText,  1 },
+	{ &redZoneGC,    redZone,    0,     buttCap,  normalText,  1 },
+	{ &amberZoneGC,  amberZone,  5,     buttCap,  normalText,  1 },
+	{ &iconGC,       icon,       0,     buttCap,  normalText,  0 },
 };
+
+XFontStruct *roleFont(int role)
+{
+	return role == boldText ? fontSet.bold : role == smallText ? fontSet.small : fontSet.normal;
+}
+
+GC penGC(const Figure &figure)
+{
+	for (const GcRow &row : gcTable)
+		if (row.color == figure.color && row.lineWidth == figure.lineWidth && row.cap == figure.cap &&
+		    row.font == figure.font)
+			return *row.gc;
+	return figure.color == background ? eraseGC : mainGC;
+}
 
 void loadFonts(void)
 {
@@ -319,13 +335,13 @@ static GC createFigureGC(Window window, const GcRow &row)
 	values.foreground = palette[row.color];
 	values.background = palette[background];
 	values.line_width = row.lineWidth;
-	values.cap_style = row.capStyle;
+	values.cap_style = row.cap == roundCap ? CapRound : CapButt;
 	values.fill_style = row.tiledIfBlack && values.foreground == blackPixel ? FillTiled : FillSolid;
 	values.graphics_exposures = False;
 	unsigned long mask = GCForeground | GCBackground | GCLineWidth | GCCapStyle | GCFillStyle |
 	                     GCGraphicsExposures;
-	if (row.font) {
-		values.font = (*row.font)->fid;
+	if (row.font != normalText) {
+		values.font = roleFont(row.font)->fid;
 		mask |= GCFont;
 	}
 	return XCreateGC(display, window, mask, &values);

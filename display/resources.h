@@ -47,6 +47,9 @@ void loadFonts(void);
 // background) or black.
 void setUpPalette(void);
 void createGraphicsContexts(Window window);
+// The GC made for the pen of `figure`, and the font of a FontRole.
+GC penGC(const Figure &figure);
+XFontStruct *roleFont(int role);
 void createIcons(Window window);
 
 #endif
