@@ -9,13 +9,22 @@
 
 #include "sector/text.h"
 
+// Far beyond any sector file; endless input ends here instead of filling the disk.
+static const off_t keptInputLimit = off_t(64) << 20;
+
 bool keepStandardInput(std::string *reason)
 {
 	FILE *kept = tmpfile();
 	bool ok = kept != nullptr;
 	char buffer[1 << 16];
-	for (ssize_t got; ok && (got = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;)
-		ok = got > 0 ? fwrite(buffer, 1, got, kept) == size_t(got) : errno == EINTR;
+	off_t total = 0;
+	for (ssize_t got; ok && (got = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
+		if (got > 0 && (total += got) > keptInputLimit) {
+			errno = EFBIG;
+			ok = false;
+		} else
+			ok = got > 0 ? fwrite(buffer, 1, got, kept) == size_t(got) : errno == EINTR;
+	}
 	ok = ok && fflush(kept) == 0 && dup2(fileno(kept), STDIN_FILENO) >= 0 &&
 	     lseek(STDIN_FILENO, 0, SEEK_SET) == 0;
 	if (!ok)

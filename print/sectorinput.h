@@ -12,7 +12,8 @@
 #include "sector/sector.h"
 
 // Standard input moved to a temporary file that stands in for it, so that
-// it can be read twice; false with the reason when that failed.
+// it can be read twice; false with the reason when that failed, or when it
+// runs past 64 MiB.
 bool keepStandardInput(std::string *reason);
 
 // Whether the data file ("-": standard input, kept) holds a sector in a

@@ -728,6 +728,20 @@ TEST(PrintCommandLine, OutputNamesAndStandardInput)
 	EXPECT_EQ(readFile(dir.path + "/two.pdf").rfind("%PDF-", 0), 0u);
 }
 
+// Standard input is kept in a temporary file to be read twice; input that
+// never ends is refused at a bound instead of filling the disk.
+TEST(PrintCommandLine, EndlessStandardInputIsRefused)
+{
+	TempDir dir, scratch;
+	std::string input = scratch.path + "/stdin";
+	writeFile(input, "");
+	ASSERT_EQ(truncate(input.c_str(), (off_t(64) << 20) + 1), 0);
+	pid_t pid = startPrint({ "-" }, dir.path, scratch.path + "/stderr", input);
+	EXPECT_EQ(waitForExit(pid, 60000), 1);
+	EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: Cannot read stdin: File too large\n");
+	EXPECT_TRUE(filesIn(dir.path).empty());
+}
+
 // ---- failures to write, and stop signals
 
 // Each failure names the file and why, keeps an earlier file as it was and
