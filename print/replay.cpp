@@ -170,13 +170,23 @@ static void paintBitmap(cairo_t *cr, const IconBitmap &bitmap, int left, int top
 }
 
 // An icon as a drawing of its own, which a PDF page writes once and refers
-// to wherever the icon stands, instead of its runs at every place.
+// to wherever the icon stands, instead of its runs at every place. It is
+// drawn formScale times its size and placed shrunk as much: cairo 1.16,
+// sorting a page's operations, puts the area of a form off by the form's
+// offset times its scale, off the page for icons towards its right and
+// bottom, and merges every later operation into a region of all those
+// areas, a sixth of a sector page's work. From 512 on, cairo fails an
+// assertion on the larger pages.
+static const double formScale = 64;
+
 static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot)
 {
 	const IconBitmap &bitmap = iconBitmaps[id];
-	cairo_rectangle_t extents = { 0, 0, double(bitmap.size), double(bitmap.size) };
+	double size = bitmap.size * formScale;
+	cairo_rectangle_t extents = { 0, 0, size, size };
 	cairo_surface_t *form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
 	cairo_t *cr = cairo_create(form);
+	cairo_scale(cr, formScale, formScale);
 	paintBitmap(cr, bitmap, 0, 0, replay.palette.colours[background]);
 	setColour(cr, replay.palette.colours[slot]);
 	cairo_fill(cr);
@@ -205,6 +215,7 @@ static void drawIcon(Replay &replay, const Figure &figure)
 		form = iconForm(replay, figure.icon, figure.color);
 	cairo_save(cr);
 	cairo_translate(cr, figure.x, figure.y);
+	cairo_scale(cr, 1 / formScale, 1 / formScale);
 	cairo_set_source(cr, form);
 	cairo_paint(cr);
 	cairo_restore(cr);
