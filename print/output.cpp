@@ -229,6 +229,11 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, 
                      std::string *reason)
 {
 	cairo_t *cr = cairo_create(band);
+	// The whole band first: where the map ends inside a pixel, that pixel's
+	// other part is the background, not what the band held before.
+	const Rgb &ground = drawing.palette.colours[background];
+	cairo_set_source_rgb(cr, ground.red / 255.0, ground.green / 255.0, ground.blue / 255.0);
+	cairo_paint(cr);
 	cairo_translate(cr, 0, -top);
 	cairo_scale(cr, scale, scale);
 	MapRows rows = { top / scale, (top + cairo_image_surface_get_height(band)) / scale };

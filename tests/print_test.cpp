@@ -574,7 +574,9 @@ TEST(PrintOutputs, PngSizeFollowsTheResolution)
 		const char *dpi;
 		int width, height;
 	};
-	const Size sizes[] = { { "96", 770, 1080 }, { "10", 80, 113 }, { "300", 2406, 3375 }, { "-P", 770, 1080 } };
+	const Size sizes[] = {
+		{ "96", 770, 1080 }, { "10", 80, 113 }, { "24", 193, 270 }, { "300", 2406, 3375 }, { "-P", 770, 1080 },
+	};
 	for (const Size &size : sizes) {
 		TempDir dir;
 		std::vector<std::string> args = { "-o", "map.png", examplePath("two-worlds.dat") };
@@ -587,6 +589,9 @@ TEST(PrintOutputs, PngSizeFollowsTheResolution)
 		Image image = decodePng(dir.path + "/map.png");
 		EXPECT_EQ(image.width, size.width) << size.dpi;
 		EXPECT_EQ(image.height, size.height) << size.dpi;
+		// At 24 dpi the map ends in the middle of the last column, right of its frame.
+		for (int y = 0; std::string(size.dpi) == "24" && y < image.height; y++)
+			ASSERT_EQ(image.at(image.width - 1, y), 0xffffffu) << "row " << y;
 	}
 }
 
