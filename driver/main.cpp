@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -17,37 +16,6 @@
 #include "state/xstate.h"
 
 static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
-
-// The data file, "-" being standard input, which messages call "stdin".
-static FILE *openData(const char **name)
-{
-	const char *path = options.dataPath;
-	if (strcmp(path, "-") == 0) {
-		*name = "stdin";
-		return stdin;
-	}
-	*name = path;
-	FILE *input = fopen(path, "r");
-	if (!input) {
-		// An empty name is quoted, so that the message still shows it.
-		fprintf(stderr, "%s: Cannot open %s for input\n", options.programName, *path ? path : "\"\"");
-		exit(1);
-	}
-	return input;
-}
-
-static void loadSubsector(void)
-{
-	const char *name;
-	FILE *input = openData(&name);
-	int read = readSubsector(input, options.programName, name, &subsector);
-	if (fclose(input) != 0)
-		read = 0;
-	if (!read) {
-		fprintf(stderr, "%s: Cannot read %s\n", options.programName, name);
-		exit(1);
-	}
-}
 
 static XIOErrorHandler xlibIOErrorHandler;
 
@@ -104,7 +72,8 @@ static void startUp(int argc, char **argv)
 		printUsage();
 		exit(1);
 	}
-	loadSubsector();
+	if (!loadSubsectorFile(options.programName, options.dataPath, &subsector))
+		exit(1);
 	openDisplay();
 	requestFontsAndColors(resourceNames());
 	loadFonts();

@@ -290,3 +290,21 @@ int readSubsector(FILE *input, const char *programName, const char *name, Subsec
 {
 	return readSubsectorAfter(input, programName, name, 0, out);
 }
+
+int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
+{
+	int standardInput = strcmp(path, "-") == 0;
+	const char *name = standardInput ? "stdin" : path;
+	FILE *input = standardInput ? stdin : fopen(path, "r");
+	if (!input) {
+		// An empty name is quoted, so that the message still shows it.
+		fprintf(stderr, "%s: Cannot open %s for input\n", programName, *path ? path : "\"\"");
+		return 0;
+	}
+	int read = readSubsector(input, programName, name, out);
+	if (fclose(input) != 0)
+		read = 0;
+	if (!read)
+		fprintf(stderr, "%s: Cannot read %s\n", programName, name);
+	return read;
+}

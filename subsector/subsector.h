@@ -55,5 +55,9 @@ int readSubsector(FILE *input, const char *programName, const char *name, Subsec
 // first line is called line linesBefore + 1.
 int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
                        Subsector *out);
+// Reads the data file at `path` ("-": standard input, which messages call
+// "stdin") into `out`; says why and returns 0 when it cannot be opened or
+// read, its close included.
+int loadSubsectorFile(const char *programName, const char *path, Subsector *out);
 
 #endif
