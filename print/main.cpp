@@ -94,26 +94,6 @@ static bool chooseTarget(const PrintOptions &options, Target *target)
 	return checkChoice(options, *format);
 }
 
-// hxm's reading, with its messages: "-" is standard input, called "stdin".
-static bool loadSubsector(const PrintOptions &options, Subsector *subsector)
-{
-	const char *program = options.programName.c_str();
-	const std::string &path = *options.dataPath;
-	bool standardInput = path == "-";
-	const char *name = standardInput ? "stdin" : path.c_str();
-	FILE *input = standardInput ? stdin : fopen(path.c_str(), "r");
-	if (!input) {
-		fprintf(stderr, "%s: Cannot open %s for input\n", program, path.empty() ? "\"\"" : name);
-		return false;
-	}
-	bool read = readSubsector(input, program, name, subsector);
-	if (fclose(input) != 0)
-		read = false;
-	if (!read)
-		fprintf(stderr, "%s: Cannot read %s\n", program, name);
-	return read;
-}
-
 // The title line without its line end, for the document's properties.
 static std::string titleOf(const Subsector &subsector)
 {
@@ -279,7 +259,7 @@ int main(int argc, char **argv)
 	bool sector;
 	if (!chooseTarget(options, &target) || !readsSector(options, &sector))
 		return 1;
-	if (!sector && !loadSubsector(options, &subsector))
+	if (!sector && !loadSubsectorFile(options.programName.c_str(), options.dataPath->c_str(), &subsector))
 		return 1;
 	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
 	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp }, {} };
