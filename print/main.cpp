@@ -101,19 +101,29 @@ static std::string titleOf(const Subsector &subsector)
 	return latin1ToUtf8(subsector.title, static_cast<int>(length));
 }
 
-static bool writeOutput(const PrintOptions &options, const Target &target, const MapDrawing &drawing)
+// The output written by `write` (into the stream, with the reason when it
+// fails) under a temporary name that becomes the target's when complete;
+// a failure is said with its reason.
+template <typename Write>
+static bool writeTarget(const PrintOptions &options, const Target &target, Write write)
 {
-	const char *program = options.programName.c_str();
 	OutputFile file(options.programName, target.path);
 	std::string reason;
 	if (!file.stream())
 		reason = strerror(file.openError());
-	else if (writeMap(file.stream(), drawing, target.settings, &reason) && !file.commit())
+	else if (write(file.stream(), &reason) && !file.commit())
 		reason = strerror(errno);
 	if (reason.empty())
 		return true;
-	fprintf(stderr, "%s: Cannot write %s: %s\n", program, target.path.c_str(), reason.c_str());
+	fprintf(stderr, "%s: Cannot write %s: %s\n", options.programName.c_str(), target.path.c_str(), reason.c_str());
 	return false;
+}
+
+static bool writeOutput(const PrintOptions &options, const Target &target, const MapDrawing &drawing)
+{
+	return writeTarget(options, target, [&](FILE *out, std::string *reason) {
+		return writeMap(out, drawing, target.settings, reason);
+	});
 }
 
 // Everything of a run: what was read and the scene of the page drawn.
@@ -195,17 +205,9 @@ static bool printAtlas(const Drawing &drawing, const Sector &sector)
 		}
 		return scene;
 	};
-	const char *program = drawing.options.programName.c_str();
-	OutputFile file(drawing.options.programName, drawing.target.path);
-	std::string reason;
-	if (!file.stream())
-		reason = strerror(file.openError());
-	else if (writeAtlas(file.stream(), atlas, *drawing.target.settings.page, &reason) && !file.commit())
-		reason = strerror(errno);
-	if (reason.empty())
-		return true;
-	fprintf(stderr, "%s: Cannot write %s: %s\n", program, drawing.target.path.c_str(), reason.c_str());
-	return false;
+	return writeTarget(drawing.options, drawing.target, [&](FILE *out, std::string *reason) {
+		return writeAtlas(out, atlas, *drawing.target.settings.page, reason);
+	});
 }
 
 // hxm-sector's reading and its messages, then what the options choose.
