@@ -251,7 +251,10 @@ static void addBaseIcons(Scene *scene, const World &world, HexPoint centre)
 		addIcon(scene, icons->second, centre.x + baseIconX, centre.y + icons->secondY);
 }
 
-// A population above 8 draws the name bold.
+// A population of 9, or a letter (ten and more), draws the name bold; an
+// unknown one ("?", "-", a blank) does not.
+static int isHighPopulation(char digit) { return digit == '9' || (digit >= 'A' && digit <= 'Z'); }
+
 static void addLabels(Scene *scene, const World &world, HexPoint centre,
                       const DisplayToggles &toggles)
 {
@@ -262,7 +265,7 @@ static void addLabels(Scene *scene, const World &world, HexPoint centre,
 		addCentred(scene, normalText, x + allegianceX, y + lowerLabelsY, world.allegiance);
 	if (toggles.showTradeCodes)
 		addCentred(scene, normalText, x + tradeCodesX, y + lowerLabelsY, world.tradeCodes);
-	int bold = (signed char)world.uwp[uwpPopulation] > '8';
+	int bold = isHighPopulation(world.uwp[uwpPopulation]);
 	addCentred(scene, bold ? boldText : normalText, x, y + nameY, world.name);
 	if (toggles.showUwp)
 		addCentred(scene, smallText, x, y + uwpY, world.uwp);

@@ -360,7 +360,10 @@ TEST(Scene, LabelsOfAWorld)
 		char population;
 		FontRole font;
 	};
-	const NameCase cases[] = { { '8', normalText }, { '9', boldText }, { 'A', boldText }, { '\xe9', normalText } };
+	const NameCase cases[] = {
+		{ '8', normalText }, { '9', boldText },   { 'A', boldText },   { 'Z', boldText },   { '?', normalText },
+		{ '-', normalText }, { ' ', normalText }, { 'a', normalText }, { '\xe9', normalText },
+	};
 	for (const NameCase &c : cases) {
 		World world = makeWorld(1, 1, Garden, " ", " ");
 		world.uwp[uwpPopulation] = c.population;
