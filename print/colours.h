@@ -8,15 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "scene/scene.h"
-
-struct Rgb {
-	uint8_t red, green, blue;
-	bool operator==(const Rgb &other) const
-	{
-		return red == other.red && green == other.green && blue == other.blue;
-	}
-};
+#include "cairo/palette.h"
 
 // The screen's black and white of hxm's default colours.
 constexpr Rgb blackRgb = { 0, 0, 0 };
@@ -30,11 +22,6 @@ std::optional<Rgb> parseColour(const std::string &spec, const std::string &datab
 
 // The colour option given for each slot, if any.
 using ColourChoices = std::optional<std::string>[paletteSlots];
-
-struct PrintPalette {
-	Rgb colours[paletteSlots];
-	bool checkered[paletteSlots];   // drawn in the background-foreground checker
-};
 
 // hxm's palette: the choices, the defaults, or in black and white only;
 // reports on stderr each colour that cannot be had, as hxm does.

@@ -11,7 +11,7 @@
 #include "print/hexnumbers.h"
 #include "print/output.h"
 #include "print/outputfile.h"
-#include "print/replay.h"
+#include "cairo/replay.h"
 #include "print/sectorinput.h"
 #include "scene/scene.h"
 #include "sector/text.h"

@@ -10,7 +10,7 @@
 #include <cairo-svg.h>
 
 #include "print/png.h"
-#include "print/replay.h"
+#include "cairo/replay.h"
 
 struct FormatName {
 	const char *extension;

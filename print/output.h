@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "print/colours.h"
-#include "print/fonts.h"
+#include "cairo/fonts.h"
 #include "scene/scene.h"
 
 enum class OutputFormat { pdf, svg, png };

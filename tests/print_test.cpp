@@ -19,10 +19,10 @@
 
 #include "print/colours.h"
 #include "print/commandline.h"
-#include "print/fonts.h"
+#include "cairo/fonts.h"
 #include "print/output.h"
 #include "print/png.h"
-#include "print/replay.h"
+#include "cairo/replay.h"
 #include "print/sectorinput.h"
 #include "scene/scene.h"
 #include "subsector/subsector.h"

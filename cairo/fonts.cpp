@@ -1,4 +1,4 @@
-#include "print/fonts.h"
+#include "cairo/fonts.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "print/replay.h"
+#include "cairo/replay.h"
 
 #include <algorithm>
 #include <cmath>

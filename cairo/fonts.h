@@ -1,8 +1,8 @@
 // The outline fonts of a printed map, found through fontconfig and sized so
 // that their characters are exactly as wide as those of hxm's cell fonts
 // (8x13, its bold, 6x10): every label then lies where hxm puts it.
-#ifndef HXM_PRINT_FONTS_H
-#define HXM_PRINT_FONTS_H
+#ifndef HXM_CAIRO_FONTS_H
+#define HXM_CAIRO_FONTS_H
 
 #include <string>
 

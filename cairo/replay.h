@@ -1,15 +1,15 @@
 // Draws a scene with cairo, figure by figure in the scene's order, in map
 // units: at a scale of 1 each unit is one pixel, and the figures land on the
 // pixels hxm's X drawing gives them.
-#ifndef HXM_PRINT_REPLAY_H
-#define HXM_PRINT_REPLAY_H
+#ifndef HXM_CAIRO_REPLAY_H
+#define HXM_CAIRO_REPLAY_H
 
 #include <string>
 
 #include <cairo.h>
 
-#include "print/colours.h"
-#include "print/fonts.h"
+#include "cairo/palette.h"
+#include "cairo/fonts.h"
 #include "scene/scene.h"
 
 // The rows of the map that a band of an image shows, in map units.
