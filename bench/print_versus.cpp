@@ -12,6 +12,7 @@
 
 #include "runs.h"
 
+namespace {
 struct Programs {
 	std::vector<char *> hxm, convert, png, pdf;
 };
@@ -20,6 +21,7 @@ struct Round {
 	std::vector<double> pngRatios, pdfRatios, baselines, pngs, pdfs;
 	long peakHxm = 0, peakConvert = 0, peakPng = 0, peakPdf = 0;
 };
+}  // namespace
 
 // One of each, in an order that alternates from run to run.
 static bool runOnce(const Programs &p, const char *dir, int run, Round *round)

@@ -20,6 +20,7 @@
 
 #include <X11/Xlib.h>
 
+namespace {
 struct Sample {
 	double wall;   // seconds
 	double cpu;    // user and system, seconds
@@ -31,6 +32,7 @@ struct Program {
 	std::string output;   // the file it writes, in the run's directory
 	std::vector<Sample> samples;
 };
+}  // namespace
 
 static double now(void)
 {

@@ -6,12 +6,14 @@
 #include <cairo-ft.h>
 #include <fontconfig/fontconfig.h>
 
+namespace {
 // The faces, and the cells of the hxm fonts they stand for.
 struct FontRow {
 	const char *family;
 	int weight;
 	FontCell cell;
 };
+}  // namespace
 
 static const FontRow fontTable[fontRoles] = {
 	/* role */      /* family */         /* weight */        /* advance ascent descent */

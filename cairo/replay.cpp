@@ -13,6 +13,7 @@ static const double toCentre = 0.5;
 
 enum { fullCircle = 360 * 64 };
 
+namespace {
 struct Replay {
 	cairo_t *cr;
 	const Scene &scene;
@@ -22,6 +23,7 @@ struct Replay {
 	MapRows rows;
 	cairo_pattern_t *icons[iconCount];   // on a PDF page: each icon drawn once
 };
+}  // namespace
 
 // Whether something from `top` to `bottom`, drawn with a pen `reach` wide,
 // touches the rows drawn. Every part of every figure is asked, so that a
@@ -231,12 +233,14 @@ static int textStart(const Replay &replay, const Figure &figure, const std::stri
 	return figure.align == centredOnX ? figure.x - width / 2 : (2 * figure.x - width) / 2;
 }
 
+namespace {
 // A text where it goes: its box of character cells and its baseline's start.
 struct PlacedText {
 	const Figure *figure;
 	std::string text;
 	int x, top, width, height;
 };
+}  // namespace
 
 // Room between the boxes of texts drawn together, more than any glyph
 // reaches out of its box, so that no box covers another one's text.

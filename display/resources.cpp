@@ -17,11 +17,13 @@ GC mainGC, eraseGC, inverseGC, rubberGC;
 GC routeGC, gridGC, frameGC, boldGC, smallGC, ringGC, borderGC, redZoneGC, amberZoneGC, iconGC;
 IconSet iconSet;
 
+namespace {
 struct FontRow {
 	XFontStruct **font;
 	const char *defaultName;
 	const char *hint;
 };
+}  // namespace
 
 // In the order of ResourceNames.fonts.
 static const FontRow fontTable[] = {
@@ -30,12 +32,14 @@ static const FontRow fontTable[] = {
 	{ &fontSet.small,  "6x10",     "\tTry specifying a font for me to use with -fs\n" },
 };
 
+namespace {
 // What a colour that cannot be had says: why, then what is used instead.
 struct ColorFailure {
 	const char *unknown;
 	const char *full;
 	const char *fallback;
 };
+}  // namespace
 
 static const ColorFailure backgroundFailure = {
 	"%s: %s - no such color in database\n", "%s: all colorcells allocated for %s!\n",
@@ -46,6 +50,7 @@ static const ColorFailure slotFailure = {
 	"...using black instead\n",
 };
 
+namespace {
 // The slots in the order they are allocated; a slot without a name keeps
 // its fallback, white for the background and black for the others.
 struct ColorRow {
@@ -53,6 +58,7 @@ struct ColorRow {
 	const char *defaultName;
 	const ColorFailure *failure;
 };
+}  // namespace
 
 static const ColorRow colorTable[] = {
 	{ background, nullptr,          &backgroundFailure },
@@ -65,6 +71,7 @@ static const ColorRow colorTable[] = {
 	{ amberZone,  "LightGoldenrod", &slotFailure },
 };
 
+namespace {
 // How the palette is had: black on white without asking, every colour
 // asked for in the batch, or each asked for through Xlib in turn.
 enum PaletteRule { monochrome, batchedColors, colorsByXlib };
@@ -78,6 +85,7 @@ struct Batch {
 	PaletteRule rule;
 	xcb_alloc_named_color_cookie_t colors[paletteSlots];
 };
+}  // namespace
 
 static Batch batch;
 
@@ -155,6 +163,7 @@ static XFontStruct *takeFont(xcb_connection_t *connection, int i)
 	return font;
 }
 
+namespace {
 // The map's figures each have a GC of their own, made for their pen, so a
 // redraw changes none. Figures in a colour that fell to black are tiled, so
 // they still stand out. A pen without a row draws with mainGC, or with
@@ -167,6 +176,7 @@ struct GcRow {
 	FontRole font;
 	int tiledIfBlack;
 };
+}  // namespace
 
 static const GcRow gcTable[] = {
 	/* gc            colour      width  cap       font         tiled */

@@ -34,6 +34,7 @@ enum { headerSize = 4 * headerWords + sizeof dumpName };
 // The temporary file while it exists.
 static const char *unfinishedName;
 
+namespace {
 // How the server lays out the rows of an image of the screen's depth.
 struct ImageLayout {
 	int bitsPerPixel;
@@ -51,6 +52,7 @@ struct Dump {
 	int error;   // errno of the step that failed
 	char temporaryName[sizeof temporaryPattern];
 };
+}  // namespace
 
 static void putBigEndian(unsigned char *out, uint32_t value, int bytes)
 {
@@ -194,6 +196,7 @@ static int openTemporary(char *temporaryName)
 	return fd;
 }
 
+namespace {
 // What the map shows, as drawMap takes it.
 struct MapContent {
 	const Subsector &subsector;
@@ -201,6 +204,7 @@ struct MapContent {
 	const BorderSegment *marked;
 	int markedCount;
 };
+}  // namespace
 
 static Pixmap renderOffScreen(const MapContent &content)
 {

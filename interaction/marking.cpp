@@ -10,6 +10,7 @@
 
 Marking marking;
 
+namespace {
 struct MarkingState {
 	int started;
 	int finished;
@@ -17,6 +18,7 @@ struct MarkingState {
 	HexPoint startPoint;
 	HexPoint endPoint;
 };
+}  // namespace
 
 static void drawLine(GC gc, HexPoint from, HexPoint to)
 {

@@ -14,6 +14,7 @@
 
 enum { panelWidth = 110, panelHeight = 180 };
 
+namespace {
 // An action button is highlighted while its action runs, a toggle button
 // while its label set is shown.
 enum ButtonKind { actionButton, toggleButton };
@@ -23,6 +24,7 @@ struct PanelButton {
 	int32_t kind;                      // ButtonKind
 	int32_t DisplayToggles::*toggle;   // a toggle button's label set
 };
+}  // namespace
 
 static const PanelButton panelButtons[buttonCount] = {
 	/* label           kind           toggle */

@@ -104,12 +104,14 @@ std::optional<Rgb> parseColour(const std::string &spec, const std::string &datab
 	return found->second;
 }
 
+namespace {
 // The slots after the background, in the order hxm allocates them, which
 // is the order of their messages.
 struct ColourDefault {
 	PaletteSlot slot;
 	const char *name;   // none: the screen's black
 };
+}  // namespace
 
 static const ColourDefault colourDefaults[] = {
 	{ foreground, nullptr },

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
 // A switch sets `flag`; a value option fills `value`, or the colour slot
 // `colour` when that is not noSlot.
 struct OptionRow {
@@ -13,6 +14,7 @@ struct OptionRow {
 	int colour;
 	const char *help;
 };
+}  // namespace
 
 enum { noSlot = -1 };
 

@@ -49,10 +49,12 @@ static void addNumber(Scene *scene, HexPoint anchor, const char *text)
 	scene->textLength += length;
 }
 
+namespace {
 // The hexes of a subsector that hold a world.
 struct TakenHexes {
 	bool taken[gridColumns][gridRows] = {};
 };
+}  // namespace
 
 static TakenHexes takenHexes(const Subsector &subsector)
 {

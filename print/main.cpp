@@ -17,11 +17,13 @@
 #include "sector/text.h"
 #include "subsector/subsector.h"
 
+namespace {
 // What the output is: its file, format, page and resolution.
 struct Target {
 	std::string path;
 	OutputSettings settings;
 };
+}  // namespace
 
 // The data file's name with .pdf, in the current directory.
 static std::string defaultOutput(const std::string &dataPath)
@@ -131,6 +133,7 @@ static Subsector subsector;
 static SectorMap sectorMap;
 static Scene scene;
 
+namespace {
 struct Drawing {
 	const PrintOptions &options;
 	const Target &target;
@@ -138,6 +141,7 @@ struct Drawing {
 	DisplayToggles toggles;
 	MapFonts fonts;
 };
+}  // namespace
 
 // Only a sector file has subsectors, quadrants, an atlas and metadata.
 static bool sayNotASector(const PrintOptions &options)

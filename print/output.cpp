@@ -12,10 +12,12 @@
 #include "print/png.h"
 #include "cairo/replay.h"
 
+namespace {
 struct FormatName {
 	const char *extension;
 	OutputFormat format;
 };
+}  // namespace
 
 static const FormatName formatNames[] = {
 	{ ".pdf", OutputFormat::pdf },
@@ -58,11 +60,13 @@ int pixelsAt(int units, int dpi)
 	return static_cast<int>(std::lround(units * double(dpi) / screenDpi));
 }
 
+namespace {
 // What cairo's streams write goes to the file; a failed write keeps errno.
 struct Sink {
 	FILE *file;
 	int error;
 };
+}  // namespace
 
 static cairo_status_t writeToSink(void *closure, const unsigned char *data, unsigned int length)
 {
@@ -97,12 +101,14 @@ static bool finish(cairo_t *cr, const MapDrawing &drawing, const Sink &sink, std
 	return succeeded(status, sink, reason);
 }
 
+namespace {
 // Where a map goes on a page: as large as fits inside the margins,
 // centred; on a page of no size, the map's own size with `strip` below it.
 struct Placement {
 	double width, height;   // the page
 	double x, y, scale;     // the map's corner and its points per unit
 };
+}  // namespace
 
 static Placement placeOn(const Scene &scene, const PageSize &page, double strip)
 {

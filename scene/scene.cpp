@@ -11,12 +11,14 @@
 
 enum { fullCircle = 360 * 64, routeClip = 4999, titleBaseline = 16 };
 
+namespace {
 // A figure's colour, line width and cap; a text's fonts go beside them.
 struct Pen {
 	PaletteSlot color;
 	int lineWidth;
 	LineCap cap;
 };
+}  // namespace
 
 static const Pen routePen      = { xboat,      5, roundCap };
 static const Pen erasePen      = { background, 0, buttCap };
@@ -29,6 +31,7 @@ static const Pen amberZonePen  = { amberZone,  5, buttCap };
 static const Pen desertPen     = { foreground, 2, buttCap };
 static const Pen iconPen       = { icon,       0, buttCap };
 
+namespace {
 // The frame of a canvas of width w and height h, its corner lines, and the
 // four rectangles around the frame; the right one stops short of the
 // bottom. For one subsector's map: the frame (10, 26, 750, 1050), the
@@ -38,6 +41,7 @@ struct Furniture {
 	BorderSegment cornerLines[2];
 	SceneRectangle margins[4];
 };
+}  // namespace
 
 static Furniture furnitureOf(int w, int h)
 {
@@ -48,11 +52,13 @@ static Furniture furnitureOf(int w, int h)
 	           { right, 0, 10, uint16_t(h - 10) } } };
 }
 
+namespace {
 // The discs of a world, by the corner of their box relative to its hex's
 // centre.
 struct Disc {
 	int16_t x, y, size;
 };
+}  // namespace
 
 static const Disc zoneDisc = { -45, -45, 90 };
 static const Disc glyphClearing = { -12, -15, 24 };
@@ -329,10 +335,12 @@ static_assert((1 + sceneSubsectors) * titleCapacity + sceneSubsectors * maxWorld
               "text of a whole sector");
 static_assert(sceneSubsectors * maxWorlds * worldDiscs <= sceneArcs, "discs of a whole sector");
 
+namespace {
 struct SectorCanvas {
 	int columns, rows;              // of hexes
 	int firstColumn, firstRow;      // the sector's column and row of its top-left hex
 };
+}  // namespace
 
 static SectorCanvas canvasOf(const SectorWindow &window)
 {

@@ -19,21 +19,25 @@ static void copyText(char *field, size_t capacity, const std::string &text)
 	field[length] = '\0';
 }
 
+namespace {
 // The pairs that stand for two bases at once, and the codes of the sources
 // that mean one of them; hxm draws the bases of its icon table.
 struct BasePair {
 	char first, second, base;
 };
+}  // namespace
 
 static const BasePair basePairs[] = {
 	{ 'N', 'S', 'A' },   // naval and scout
 	{ 'N', 'W', 'B' },   // naval and way station
 };
 
+namespace {
 struct BaseCode {
 	char original, base;
 	bool used;
 };
+}  // namespace
 
 static const struct {
 	char original;

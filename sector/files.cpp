@@ -9,6 +9,7 @@
 #include "sector/sector.h"
 #include "sector/text.h"
 
+namespace {
 // A file read from, closed by its owner; standard input is only borrowed.
 class InputFile {
 public:
@@ -31,6 +32,7 @@ private:
 	FILE *file;
 	bool owned;
 };
+}  // namespace
 
 // The metadata beside a data file: its name with the extension ".xml";
 // none beside standard input or a file of that name itself.
@@ -208,6 +210,7 @@ static bool useFolder(const std::string &folder, const Diagnostics &diagnostics)
 	return false;
 }
 
+namespace {
 // A new file written, closed by its owner; `finish` checks what is left.
 class OutputFile {
 public:
@@ -240,6 +243,7 @@ public:
 private:
 	FILE *file = nullptr;
 };
+}  // namespace
 
 // Writes the file under a name of its own in the folder, then gives it its
 // name; on failure nothing is left behind.

@@ -10,6 +10,7 @@
 #include "sector/convert.h"
 #include "sector/text.h"
 
+namespace {
 // How a format shows itself: by a header line with tabs, by a ruler of
 // dashes under its header line, or by its first data line.
 enum Detection { byTabbedHeader, byRuler, byFirstWorld };
@@ -23,6 +24,7 @@ struct FormatEntry {
 	Detection detection;
 	LineReading reading;
 };
+}  // namespace
 
 // Tried in this order on each line until one fits.
 static const FormatEntry formatTable[] = {
@@ -41,6 +43,7 @@ const char *formatName(SectorFormat format)
 
 // Where a delimited format's field stands.
 typedef std::string SourceWorld::*SourceField;
+namespace {
 struct Span {
 	SourceField field;
 	size_t start, width;   // in characters; for tabs: start is the field's index
@@ -57,6 +60,7 @@ struct Reading {
 	std::string previous;
 	std::string pendingName;
 };
+}  // namespace
 
 // The orbit of a companion star among the remarks: "S0", "S8", "S12".
 static bool isCompanionOrbit(const std::string &text)
@@ -81,11 +85,13 @@ static bool isPbg(const std::string &text)
 	       strchr("0123456789ABCDEFGH?X", text[2]);
 }
 
+namespace {
 // A classic data line: the name (which may run into the hex), the hex,
 // blanks, the UWP, and the rest.
 struct ClassicParts {
 	std::string name, hex, uwp, tail;
 };
+}  // namespace
 
 // Of the old form, whose blank could be any field's end, only a UWP
 // followed by a blank or the line's end.

@@ -10,6 +10,7 @@
 #include "sector/sector.h"
 #include "sector/text.h"
 
+namespace {
 struct SectorOptions {
 	const char *subsector = nullptr;
 	const char *title = nullptr;
@@ -18,6 +19,7 @@ struct SectorOptions {
 	bool list = false;
 	const char *path = nullptr;
 };
+}  // namespace
 
 static void usage(void)
 {

@@ -7,6 +7,7 @@
 
 #include "sector/text.h"
 
+namespace {
 // What an element is, known by its name and its parent's kind.
 enum ElementKind {
 	documentElement, otherElement, sectorElement, nameElement, subsectorsElement,
@@ -18,6 +19,7 @@ struct ElementRule {
 	const char *name;
 	ElementKind kind;
 };
+}  // namespace
 
 static const ElementRule elementRules[] = {
 	{ documentElement, "Sector", sectorElement },
@@ -32,6 +34,7 @@ static const ElementRule elementRules[] = {
 
 enum { trackedDepth = 3, maxBorderTextBytes = 64 << 10 };
 
+namespace {
 struct MetadataParse {
 	MetadataParse(XML_Parser reader, SectorMetadata &into) : parser(reader), out(into) {}
 	XML_Parser parser;
@@ -46,6 +49,7 @@ struct MetadataParse {
 	int subsector = -1;                    // of the <Subsector> being read
 	unsigned long borderLine = 0;          // where the <Border> being read starts
 };
+}  // namespace
 
 // The first reason given is the one reported.
 static void noteError(MetadataParse &parse, const std::string &why)
@@ -76,10 +80,12 @@ static const char *attribute(const XML_Char **attributes, const char *name)
 	return nullptr;
 }
 
+namespace {
 struct OffsetText {
 	const char *text;
 	int value;
 };
+}  // namespace
 
 static const OffsetText offsetTexts[] = { { "-1", -1 }, { "0", 0 }, { "1", 1 }, { "+1", 1 } };
 
@@ -267,10 +273,12 @@ static bool parseAll(FILE *input, MetadataParse &parse)
 	}
 }
 
+namespace {
 // The parser, freed however the reading ends.
 struct ParserDeleter {
 	void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
+}  // namespace
 
 bool readMetadata(FILE *input, SectorMetadata &out, std::string &error)
 {

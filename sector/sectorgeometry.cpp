@@ -152,10 +152,12 @@ bool withinNextSubsector(const RouteEnds &ends)
 // cell is open, on the perimeter, or reached from outside.
 enum { openCell, perimeterCell, outsideCell };
 
+namespace {
 struct RegionGrid {
 	int left, top, width, height;
 	std::vector<char> cells;
 };
+}  // namespace
 
 static char *cellAt(RegionGrid &grid, SectorHex hex)
 {

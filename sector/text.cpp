@@ -154,10 +154,12 @@ static const char extendedA[] =
 static const char additionalFirst[] = "ABBBCDDDDDEEEEEFGHHHHHIIKKKLLLLMMMNNNNOOOOPPRRRRSSSSSTTTTUUUUUVVWWWWWXXYZZZ";
 static const char additionalSecond[] = "AAAAAAAAAAAAEEEEEEEEIIOOOOOOOOOOOOUUUUUUUYYYY";
 
+namespace {
 struct Transliteration {
 	unsigned first, last;
 	const char *ascii;
 };
+}  // namespace
 
 static const Transliteration punctuation[] = {
 	{ 0x2bb, 0x2bc, "'" }, { 0x2010, 0x2015, "-" }, { 0x2018, 0x201b, "'" }, { 0x201c, 0x201f, "\"" },

@@ -5,6 +5,7 @@
 
 Options options;
 
+namespace {
 // One row per option. A value option's value follows `prefix` in the same
 // argument, or is the next argument. A switch must be exactly `prefix`.
 struct OptionRow {
@@ -13,6 +14,7 @@ struct OptionRow {
 	const char **value;
 	unsigned char *flag;
 };
+}  // namespace
 
 static const OptionRow optionTable[] = {
 	/* prefix      switch  value                        flag */

@@ -10,9 +10,11 @@
 #include "subsector/visible.h"
 #include "subsector/worldline.h"
 
+namespace {
 // The mistakes a line may show. Each kind is said for at most mistakeLimit
 // lines; one closing line counts the rest.
 enum Mistake { offGrid, secondWorld, tabbed, mistakeKinds };
+}  // namespace
 enum { mistakeLimit = 20 };
 static const char *const mistakeLines[mistakeKinds] = {
 	"with a world on no grid position",
@@ -20,6 +22,7 @@ static const char *const mistakeLines[mistakeKinds] = {
 	"with a tab",
 };
 
+namespace {
 // One reading: where it goes, what its messages call the input, how far it
 // got, and which tables' overflow it reported. Counts of lines are 64-bit:
 // an endless input stays numbered right.
@@ -33,6 +36,7 @@ struct Reading {
 	long long mistakes[mistakeKinds];
 	long long worldLineAt[gridColumns][gridRows];   // 0 while the hex is free
 };
+}  // namespace
 
 // The line as read (at most 80 characters, line end included when it fits)
 // and its content padded with blanks, so that every column can be read.
