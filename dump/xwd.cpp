@@ -47,8 +47,9 @@ struct Dump {
 	Pixmap pixmap;
 	int file;   // descriptor, -1 until opened
 	ImageLayout layout;
-	XColor *colors;
+	uint32_t *pixels;   // the colour entries' pixels
 	int colorCount;
+	xcb_query_colors_reply_t *colors;   // their colours, in the same order
 	int error;   // errno of the step that failed
 	char temporaryName[sizeof temporaryPattern];
 };
@@ -71,25 +72,40 @@ static unsigned long nextChannel(unsigned long value, unsigned long mask)
 
 // On true- and direct-colour visuals entry i holds the pixel whose every
 // channel is i, the way readers take such a file's colour entries.
-static int buildColorTable(XColor **table)
+static int choosePixels(Dump *dump)
 {
-	int screen = DefaultScreen(display);
-	Visual *visual = DefaultVisual(display, screen);
+	Visual *visual = DefaultVisual(display, DefaultScreen(display));
 	int n = visual->map_entries;
-	XColor *colors = (XColor *)calloc(n > 0 ? n : 1, sizeof(XColor));
-	if (!colors)
+	uint32_t *pixels = (uint32_t *)calloc(n > 0 ? n : 1, sizeof *pixels);
+	if (!pixels)
 		return 0;
 	int channels = visual->c_class == TrueColor || visual->c_class == DirectColor;
 	unsigned long red = 0, green = 0, blue = 0;
 	for (int i = 0; i < n; i++) {
-		colors[i].pixel = channels ? red | green | blue : (unsigned long)i;
+		pixels[i] = channels ? red | green | blue : (unsigned long)i;
 		red = nextChannel(red, visual->red_mask);
 		green = nextChannel(green, visual->green_mask);
 		blue = nextChannel(blue, visual->blue_mask);
 	}
-	XQueryColors(display, DefaultColormap(display, screen), colors, n);
-	*table = colors;
+	dump->pixels = pixels;
+	dump->colorCount = n;
 	return n;
+}
+
+static xcb_query_colors_cookie_t requestColors(xcb_connection_t *connection, const Dump &dump)
+{
+	return xcb_query_colors(connection, DefaultColormap(display, DefaultScreen(display)), dump.colorCount,
+	                        dump.pixels);
+}
+
+// Awaited as a band is, so a stop signal ends the wait at once; a reply
+// not waited for is discarded.
+static int takeColors(Dump *dump, xcb_query_colors_cookie_t cookie)
+{
+	dump->colors = (xcb_query_colors_reply_t *)awaitReply(cookie.sequence);
+	if (!dump->colors && stopRequested())
+		xcb_discard_reply(XGetXCBConnection(display), cookie.sequence);
+	return dump->colors && xcb_query_colors_colors_length(dump->colors) == dump->colorCount;
 }
 
 static int findLayout(ImageLayout *layout)
@@ -152,14 +168,14 @@ static int writeHead(const Dump &dump)
 	fillHeader(head, dump.layout, DefaultVisual(display, DefaultScreen(display)), dump.colorCount);
 	memcpy(head + 4 * headerWords, dumpName, sizeof dumpName);
 	unsigned char *entries = head + headerSize;
+	const xcb_rgb_t *colors = xcb_query_colors_colors(dump.colors);
 	for (int i = 0; i < dump.colorCount; i++) {
 		unsigned char *entry = entries + colorEntrySize * i;
-		const XColor &color = dump.colors[i];
-		putBigEndian(entry, color.pixel, 4);
-		putBigEndian(entry + 4, color.red, 2);
-		putBigEndian(entry + 6, color.green, 2);
-		putBigEndian(entry + 8, color.blue, 2);
-		entry[10] = color.flags;
+		putBigEndian(entry, dump.pixels[i], 4);
+		putBigEndian(entry + 4, colors[i].red, 2);
+		putBigEndian(entry + 6, colors[i].green, 2);
+		putBigEndian(entry + 8, colors[i].blue, 2);
+		entry[10] = DoRed | DoGreen | DoBlue;
 	}
 	int written = writeBlock(dump.file, head, headerSize + colorBytes);
 	free(head);
@@ -258,25 +274,28 @@ static int writeImage(Dump *dump, xcb_get_image_cookie_t *cookies, int written)
 	return written;
 }
 
-// The first band goes out with the colour query, which waits for the server
-// to finish the rendering: one wait for both.
+// The first band goes out right behind the colour query, whose reply comes
+// once the server has finished the rendering: one wait for both.
 static int produceDump(Dump *dump, const MapContent &content)
 {
-	if (!findLayout(&dump->layout))
+	if (!findLayout(&dump->layout) || !choosePixels(dump))
 		return failed(dump);
 	dump->pixmap = renderOffScreen(content);
 	if ((dump->file = openTemporary(dump->temporaryName)) < 0)
 		return failed(dump);
 	unfinishedName = dump->temporaryName;
+	xcb_connection_t *connection = XGetXCBConnection(display);
+	xcb_query_colors_cookie_t colors = requestColors(connection, *dump);
 	xcb_get_image_cookie_t cookies[bandCount];
-	cookies[0] = requestBand(XGetXCBConnection(display), dump->pixmap, 0);
-	int head = (dump->colorCount = buildColorTable(&dump->colors)) && !stopRequested() && writeHead(*dump);
+	cookies[0] = requestBand(connection, dump->pixmap, 0);
+	int head = takeColors(dump, colors) && !stopRequested() && writeHead(*dump);
 	return writeImage(dump, cookies, head || failed(dump));
 }
 
 // Releases what the dump acquired; the file's close is part of its success.
 static int releaseDump(Dump *dump, int written)
 {
+	free(dump->pixels);
 	free(dump->colors);
 	if (dump->pixmap && !stopEndedConnection())   // an ended connection takes no request
 		XFreePixmap(display, dump->pixmap);

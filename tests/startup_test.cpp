@@ -1,5 +1,6 @@
 // Start-up failures, the palette rules, the windows, and the ways the
 // program ends: the key "q", the window manager, signals, a lost server.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -398,8 +399,8 @@ TEST(Interactive, StopSignalDuringADumpLeavesNoTemporaryFile)
 }
 
 // The server lost during a dump: Xlib's message and status 1, as ever, and
-// the temporary file is removed; also after a stop signal the program still
-// waited through, which does not make the loss an interrupted call.
+// the temporary file is removed. A stop signal before the loss has ended
+// the dump's wait already: the loss after it changes nothing.
 TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
 {
 	for (int signalFirst = 0; signalFirst <= 1; signalFirst++) {
@@ -413,39 +414,57 @@ TEST(Interactive, LostServerDuringADumpLeavesNoTemporaryFile)
 		}
 		stopServer(&s.server);
 		s.display = nullptr;   // our own connection went with the server; never touch it again
-		expectDumpGivenUp(&s, lostMessage(s.server.name));
+		expectDumpGivenUp(&s, signalFirst ? interrupted : lostMessage(s.server.name));
 	}
 }
 
-// A link that brings the image slowly: the dump waits for its bands.
-int startSlowDump(Session *s, SlowLink *link)
+// A link that brings the image slowly: the whole of it would take half a
+// minute, its first band of 54 rows more than a second and a half.
+enum { slowRate = 100000, firstBandMilliseconds = 770 * 54 * 4 * 1000LL / slowRate };
+
+// The dump has begun once its temporary file is there; `settle` later it
+// waits for its bands.
+int startSlowDump(Session *s, SlowLink *link, int settle)
 {
 	if (!startSessionThrough(s, link, { sample }))
 		return 0;
 	writeFile(s->dir.path + "/hxm.xwd", "old");
-	link->bytesPerSecond = 100000;   // the whole image would take half a minute
+	link->bytesPerSecond = slowRate;
 	clickAt(s->display, buttonX(), buttonY(printMapButton), 1);
 	for (int tries = 0; tries < 500 && temporaryDumps(s->dir.path).empty(); tries++)
 		usleep(10000);
-	usleep(200000);
+	usleep(settle * 1000);
 	return !temporaryDumps(s->dir.path).empty() && waitForExit(s->pid, 0) == -1;
 }
 
-// While the bands come over a slow link, a stop signal ends the dump at
-// once, not when the last band has come; a link that breaks is a lost
-// server, said by Xlib alone.
+// Over a slow link, a stop signal ends the dump at once, in its colour
+// query as while the bands come, not when the band under way has come; a
+// link that breaks is a lost server, said by Xlib alone.
 TEST(Interactive, DumpOverASlowLinkEndsAtOnce)
 {
-	for (int cut = 0; cut <= 1; cut++) {
-		SCOPED_TRACE(cut ? "link broken" : "stop signal");
+	struct Case {
+		const char *when;
+		int settle;   // milliseconds from the dump's start
+		int cut;
+	};
+	const Case cases[] = {
+		{ "stop signal as the dump starts", 0, 0 },
+		{ "stop signal while the bands come", 200, 0 },
+		{ "link broken", 200, 1 },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(c.when);
 		Session s;
 		SlowLink link;
-		ASSERT_TRUE(startSlowDump(&s, &link));
-		if (cut)
+		ASSERT_TRUE(startSlowDump(&s, &link, c.settle));
+		std::chrono::steady_clock::time_point sent = std::chrono::steady_clock::now();
+		if (c.cut)
 			link.cut = 1;
 		else
 			kill(s.pid, SIGTERM);
-		expectDumpGivenUp(&s, cut ? lostMessage(link.name) : interrupted);
+		expectDumpGivenUp(&s, c.cut ? lostMessage(link.name) : interrupted);
+		std::chrono::duration<double, std::milli> taken = std::chrono::steady_clock::now() - sent;
+		EXPECT_LT(taken.count(), firstBandMilliseconds / 4);
 	}
 }
 
