@@ -124,8 +124,8 @@ static bool isUwpCharacter(char c)
 
 bool isUwp(const std::string &text)
 {
-	if (text.size() != 9 || !strchr("ABCDEFGHXY?", text[0]) || text[0] == '\0' || !strchr("- ", text[7]) ||
-	    !isUwpCharacter(text[8]))
+	if (text.size() != 9 || !strchr(starportCodes, text[0]) || text[0] == '\0' ||
+	    !strchr("- ", text[uwpTechLevelDash]) || !isUwpCharacter(text[uwpTechLevelDash + 1]))
 		return false;
 	for (int i = 1; i < 7; i++)
 		if (!isUwpCharacter(text[i]))

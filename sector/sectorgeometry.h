@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "subsector/worldline.h"
+
 // A hex anywhere on the map of sectors, in the chosen sector's numbering as written
 // in the files: column 1-32, row 1-40 inside it; 0 / 33 (row 0 / 41) and beyond lie in
 // the neighbouring sectors.
 struct SectorHex { int column; int row; };
 
-enum { sectorColumns = 32, sectorRows = 40, subsectorCount = 16 };
+enum { subsectorCount = 16 };
 
 bool parseHex(const std::string &text, SectorHex &hex);  // "XXYY", four digits
 std::string hexNumber(SectorHex hex);                   // "XXYY" again, for messages

@@ -11,16 +11,14 @@
 #include "subsector/worldline.h"
 
 namespace {
-// The mistakes a line may show. Each kind is said for at most mistakeLimit
-// lines; one closing line counts the rest.
-enum Mistake { offGrid, secondWorld, tabbed, mistakeKinds };
+// The mistakes a line may show, in the order they are looked for. Each kind
+// is said for at most mistakeLimit lines; one closing line counts the rest.
+enum Mistake {
+	overlong, tabbed, nameOverrun, hexShape, hexBeyond, noPosition, lowercaseStarport, uwpShape,
+	baseOff, baseCode, zoneOff, zoneCode, gasGiantsOff, gasGiantsCode, borderSide, secondWorld, mistakeKinds
+};
 }  // namespace
 enum { mistakeLimit = 20 };
-static const char *const mistakeLines[mistakeKinds] = {
-	"with a world on no grid position",
-	"with a second world on a hex",
-	"with a tab",
-};
 
 namespace {
 // One reading: where it goes, what its messages call the input, how far it
@@ -33,6 +31,7 @@ struct Reading {
 	long long lineNumber;
 	int warned[subsectorTables];
 	long long worldLines;
+	long long misplacedWorlds;   // on no grid position, or on a hex already taken
 	long long mistakes[mistakeKinds];
 	long long worldLineAt[gridColumns][gridRows];   // 0 while the hex is free
 };
@@ -42,6 +41,7 @@ struct Reading {
 // and its content padded with blanks, so that every column can be read.
 static char record[lineCapacity + 1];
 static char columns[lineCapacity + 1];
+static int recordCut;   // the line ran past lineCapacity characters
 
 // White space as atoi skips it in the C locale.
 static int isBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -103,30 +103,258 @@ static void takeTradeCodes(char *codes)
 	codes[n] = '\0';
 }
 
-// Says a mistake of the current line, unless its kind was said often enough.
-static void sayMistake(Reading *reading, Mistake kind, const char *format, ...)
+// The kinds of line a check looks at.
+enum { worldLines = 1, routeLines = 2, borderLines = 4, titleLines = 8, dataLines = 7 };
+
+static int lineKind(void)
 {
-	if (++reading->mistakes[kind] > mistakeLimit)
-		return;
-	char text[2 * lineCapacity];
-	va_list arguments;
-	va_start(arguments, format);
-	vsnprintf(text, sizeof text, format, arguments);
-	va_end(arguments);
-	fprintf(stderr, "%s: %s:%lld: %s\n", reading->programName, reading->name, reading->lineNumber, text);
+	switch (record[0]) {
+	case commentMark: return 0;
+	case titleMark: return titleLines;
+	case borderMark: return borderLines;
+	case routeMark: return routeLines;
+	default: return worldLines;
+	}
 }
 
-static const char *visibleHex(char *out) { return visibleText(columns + hexColumn, hexWidth, out); }
+static int isSpace(char c) { return c == ' '; }
+static int isDigit(char c) { return c >= '0' && c <= '9'; }
+static int isCapital(char c) { return c >= 'A' && c <= 'Z'; }
+static int isSmall(char c) { return c >= 'a' && c <= 'z'; }
 
-// A column or row number of 00, blank or below 0 has no place in the grid
-// under any wrap; such a world would be drawn over the frame.
-static int onGrid(Reading *reading, int column, int row)
+static void quote(char *found, int column, int width) { visibleText(columns + column, width, found); }
+
+// The hex fields of the line: a world's, a border's, a route's two.
+static int hexFields(int *at)
 {
-	if (column >= 0 && row >= 0)
-		return 1;
-	char hex[4 * hexWidth + 1];
-	sayMistake(reading, offGrid, "world at hex %s lies on no grid position; skipped", visibleHex(hex));
+	int kind = lineKind();
+	at[0] = kind == worldLines ? (int)hexColumn : (int)borderHexColumn;
+	at[1] = routeToColumn;
+	return kind == routeLines ? 2 : 1;
+}
+
+static int fourDigits(int column)
+{
+	for (int i = 0; i < hexWidth; i++)
+		if (!isDigit(columns[column + i]))
+			return 0;
+	return 1;
+}
+
+// Each check looks at the padded line; when it fires it quotes what it
+// found in `found` (room for 4 * lineCapacity + 1) and returns non-zero.
+static int cutLine(char *) { return recordCut; }
+static int hasTab(char *) { return memchr(columns, '\t', lineCapacity) != nullptr; }
+
+// A name that fills its field and runs on; four digits there are a hex one
+// column early, which the hex check names.
+static int nameRunsOn(char *)
+{
+	return !isSpace(columns[nameWidth - 1]) && !isSpace(columns[nameWidth]) && !fourDigits(nameWidth);
+}
+
+static int hexNotDigits(char *found)
+{
+	int at[2], count = hexFields(at);
+	for (int i = 0; i < count; i++)
+		if (!fourDigits(at[i])) {
+			quote(found, at[i], hexWidth);
+			return 1;
+		}
 	return 0;
+}
+
+// Beyond a whole sector's 3240 the wrap moves a hex where the writer did
+// not mean it: "0999 is drawn at 0109".
+static int hexWrapsAway(char *found)
+{
+	int at[2], count = hexFields(at);
+	for (int i = 0; i < count; i++) {
+		int column = fieldNumber(at[i], 2), row = fieldNumber(at[i] + 2, 2);
+		if (column > 0 && row > 0 && (column > sectorColumns || row > sectorRows)) {
+			sprintf(found, "%.4s is drawn at %02d%02d", columns + at[i], columnIndexOf(column) + 1,
+			        rowIndexOf(row) + 1);
+			return 1;
+		}
+	}
+	return 0;
+}
+
+static int hexAtZero(char *found)
+{
+	int at[2], count = hexFields(at);
+	for (int i = 0; i < count; i++)
+		if (fieldNumber(at[i], 2) <= 0 || fieldNumber(at[i] + 2, 2) <= 0) {
+			quote(found, at[i], hexWidth);
+			return 1;
+		}
+	return 0;
+}
+
+static int starportSmall(char *found)
+{
+	quote(found, starportColumn, 1);
+	return isSmall(columns[starportColumn]) && strchr(starportCodes, columns[starportColumn] - 'a' + 'A');
+}
+
+// A digit or letter of the UWP, or "?" (and "-") where it is not known.
+static int isUwpDigit(char c) { return isDigit(c) || isCapital(c) || isSmall(c) || c == '?' || c == '-'; }
+
+static int uwpMisshapen(char *found)
+{
+	const char *uwp = columns + starportColumn;
+	int shaped = uwp[0] && strchr(starportCodes, isSmall(uwp[0]) ? uwp[0] - 'a' + 'A' : uwp[0]) &&
+	             uwp[uwpTechLevelDash] == '-' && isUwpDigit(uwp[uwpTechLevelDash + 1]);
+	for (int i = 1; i < uwpTechLevelDash; i++)
+		shaped = shaped && isUwpDigit(uwp[i]);
+	quote(found, starportColumn, 1 + uwpWidth);
+	return !shaped;
+}
+
+// A one-character field left blank with what it takes in a column beside it:
+// the column quoted.
+static int besideField(int column, int (*takes)(int column), char *found)
+{
+	if (!isSpace(columns[column]))
+		return 0;
+	int beside = takes(column - 1) ? column - 1 : takes(column + 1) ? column + 1 : -1;
+	if (beside >= 0)
+		sprintf(found, "%d", beside);
+	return beside >= 0;
+}
+
+// A capital letter after the UWP, not a trade code's first letter.
+static int takesBase(int column)
+{
+	return isCapital(columns[column]) && !isSmall(columns[column + 1]) && column != uwpColumn + uwpWidth - 1;
+}
+static int takesZone(int column) { return (columns[column] == 'A' || columns[column] == 'R') && isSpace(columns[column + 1]); }
+static int takesGasGiants(int column) { return isDigit(columns[column]); }
+
+static int baseBeside(char *found) { return besideField(baseColumn, takesBase, found); }
+static int zoneBeside(char *found) { return besideField(zoneColumn, takesZone, found); }
+static int gasGiantsBeside(char *found) { return besideField(gasGiantColumn, takesGasGiants, found); }
+
+static int notBase(char *found)
+{
+	quote(found, baseColumn, 1);
+	return !isSpace(columns[baseColumn]) && !isCapital(columns[baseColumn]);
+}
+
+static int notZone(char *found)
+{
+	quote(found, zoneColumn, 1);
+	return !strchr(" AR", columns[zoneColumn]);
+}
+
+static int notGasGiants(char *found)
+{
+	quote(found, gasGiantColumn, 1);
+	return !isSpace(columns[gasGiantColumn]) && !isDigit(columns[gasGiantColumn]);
+}
+
+static int notSide(char *found)
+{
+	quote(found, borderSideColumn, 1);
+	return columns[borderSideColumn] < '0' || columns[borderSideColumn] >= '0' + hexSides;
+}
+
+// One row a kind of mistake, in the order they are looked for: the lines it
+// looks at, what it looks at, whether it shifts the fields after it (so that
+// no later check of the line is made), whether it tells why a line is
+// skipped, the message (printf, with what the check found for %s) and what
+// the closing count calls such lines. Rows without a check are said where
+// the line is taken.
+namespace {
+struct Check {
+	int lines;
+	int (*fires)(char *found);
+	int shifts;
+	int tellsSkip;
+	const char *message;
+	const char *counted;
+};
+}  // namespace
+
+static const Check checks[mistakeKinds] = {
+	/* lines    fires            shifts skip message, counted */
+	{ dataLines | titleLines, cutLine, 0, 0,
+	  "the line runs past column 80 and the rest of it is not read; keep lines within 80 characters",
+	  "longer than 80 characters" },
+	{ dataLines, hasTab, 1, 1,
+	  "a tab in the line: fields are in fixed columns; a tab shifts them; write blanks instead",
+	  "with a tab" },
+	{ worldLines, nameRunsOn, 1, 1,
+	  "the name runs past column 13 and shifts every field after it; names have at most 13 characters",
+	  "with a name past column 13" },
+	{ dataLines, hexNotDigits, 1, 1,
+	  "the hex \"%s\" is not four digits; write the column 01-08 and the row 01-10, as 0304",
+	  "with a hex that is not four digits" },
+	{ dataLines, hexWrapsAway, 0, 0,
+	  "hex %s; a subsector's hexes run from 0101 to 0810 (a whole sector's numbers, up to 3240, wrap into them)",
+	  "with a hex beyond 3240" },
+	{ dataLines, hexAtZero, 0, 1,
+	  "hex %s lies on no grid position: column and row numbers start at 01",
+	  "with a hex on no grid position" },
+	{ worldLines, starportSmall, 0, 0,
+	  "the starport \"%s\" is lowercase; write it as a capital letter",
+	  "with a lowercase starport" },
+	{ worldLines, uwpMisshapen, 0, 0,
+	  "the UWP in columns 19-27 is \"%s\", not a starport (A-E, X, or ? where unknown), six digits or letters, "
+	  "a dash and a tech level, as A867A98-C",
+	  "with a UWP not of that form" },
+	{ worldLines, baseBeside, 0, 0,
+	  "the base code stands in column %s, one column off; it belongs in column 30",
+	  "with a base code one column off" },
+	{ worldLines, notBase, 0, 0,
+	  "column 30 holds \"%s\", which is no base code; base codes are capital letters, as N (naval) or S (scout)",
+	  "with no base code in column 30" },
+	{ worldLines, zoneBeside, 0, 0,
+	  "the zone stands in column %s, one column off; it belongs in column 48",
+	  "with a zone one column off" },
+	{ worldLines, notZone, 0, 0,
+	  "column 48 holds \"%s\", which is no zone; write A (amber), R (red) or a blank",
+	  "with no zone in column 48" },
+	{ worldLines, gasGiantsBeside, 0, 0,
+	  "the number of gas giants stands in column %s, one column off; it belongs in column 53",
+	  "with a number of gas giants one column off" },
+	{ worldLines, notGasGiants, 0, 0,
+	  "column 53 holds \"%s\", which is no number of gas giants; write one digit 0-9, or a blank when not known",
+	  "with no number of gas giants in column 53" },
+	{ borderLines, notSide, 0, 1,
+	  "the border side \"%s\" in column 6 is not a digit 0-5 (0 top, 1 upper right, 2 lower right, 3 bottom, "
+	  "4 lower left, 5 upper left)",
+	  "with a border side that is not 0-5" },
+	{ 0, nullptr, 0, 0, nullptr, "with a second world on a hex" },
+};
+
+// Says a mistake of the current line, unless its kind was said often enough.
+static void sayMistake(Reading *reading, Mistake kind, const char *text)
+{
+	if (++reading->mistakes[kind] <= mistakeLimit)
+		fprintf(stderr, "%s: %s:%lld: %s\n", reading->programName, reading->name, reading->lineNumber, text);
+}
+
+// Makes the checks of the line's kind, until one that shifts the fields
+// after it fires. The first message that tells why a skipped line is
+// skipped says so.
+static void checkLine(Reading *reading, int skipped)
+{
+	int kind = lineKind();
+	for (int i = 0; i < mistakeKinds; i++) {
+		const Check *check = &checks[i];
+		char found[4 * lineCapacity + 1] = "", text[8 * lineCapacity];
+		if (!(check->lines & kind) || !check->fires(found))
+			continue;
+		int length = snprintf(text, sizeof text, check->message, found);
+		if (skipped && check->tellsSkip && length < (int)sizeof text) {
+			snprintf(text + length, sizeof text - length, "; skipped");
+			skipped = 0;
+		}
+		sayMistake(reading, (Mistake)i, text);
+		if (check->shifts)
+			break;
+	}
 }
 
 // Two worlds on one hex would be drawn over each other; the first stays.
@@ -137,9 +365,10 @@ static int onFreeHex(Reading *reading, int column, int row)
 	long long first = reading->worldLineAt[column][row];
 	if (!first)
 		return 1;
-	char hex[4 * hexWidth + 1];
-	sayMistake(reading, secondWorld, "a second world on hex %s (line %lld holds the first); skipped",
-	           visibleHex(hex), first);
+	char hex[4 * hexWidth + 1], text[8 * lineCapacity];
+	snprintf(text, sizeof text, "a second world on hex %s (line %lld holds the first); skipped",
+	         visibleText(columns + hexColumn, hexWidth, hex), first);
+	sayMistake(reading, secondWorld, text);
 	return 0;
 }
 
@@ -148,8 +377,14 @@ static void takeWorld(Reading *reading)
 	Subsector *out = reading->out;
 	int column = columnIndex(hexColumn), row = rowIndex(hexColumn + 2);
 	reading->worldLines++;
-	if (!onGrid(reading, column, row) || !onFreeHex(reading, column, row))
+	// A column or row number of 00, blank or below 0 has no place in the grid
+	// under any wrap; such a world would be drawn over the frame.
+	int onGrid = column >= 0 && row >= 0;
+	checkLine(reading, !onGrid);
+	if (!onGrid || !onFreeHex(reading, column, row)) {
+		reading->misplacedWorlds++;
 		return;
+	}
 	reading->worldLineAt[column][row] = reading->lineNumber;
 	World *world = &out->worlds[out->worldCount++];
 	takeName(world->name);
@@ -178,6 +413,7 @@ static int shifted(int index, int direction, int span)
 static void takeRoute(Reading *reading)
 {
 	Subsector *out = reading->out;
+	checkLine(reading, 0);
 	if (!hasRoom(reading, routeTable, out->routeCount))
 		return;
 	Route *route = &out->routes[out->routeCount++];
@@ -196,15 +432,19 @@ static void takeBorder(Reading *reading)
 	Subsector *out = reading->out;
 	int column = columnIndex(borderHexColumn), row = rowIndex(borderHexColumn + 2);
 	int side = columns[borderSideColumn] - '0';
-	if (column < 0 || row < 0 || side < 0 || side >= hexSides)
+	int skipped = column < 0 || row < 0 || side < 0 || side >= hexSides;
+	checkLine(reading, skipped);
+	if (skipped)
 		return;
 	if (!hasRoom(reading, borderTable, out->fileBorderCount))
 		return;
 	out->fileBorders[out->fileBorderCount++] = sideSegment(column, row, side);
 }
 
-static void takeTitle(Subsector *out)
+static void takeTitle(Reading *reading)
 {
+	Subsector *out = reading->out;
+	checkLine(reading, 0);
 	strncpy(out->title, record + 1, titleCapacity);
 	out->title[titleCapacity] = '\0';
 }
@@ -216,12 +456,13 @@ static void takeTitle(Subsector *out)
 static int readRecord(FILE *input)
 {
 	memset(record, '\0', sizeof record);
+	recordCut = 0;
 	if (!fgets(record, sizeof record, input))
 		return 0;
 	if (!memchr(record, '\n', lineCapacity)) {
 		int c;
 		while ((c = getc_unlocked(input)) != EOF && c != '\n')
-			;
+			recordCut |= c != '\r';
 	}
 	return !ferror(input);
 }
@@ -241,11 +482,9 @@ static int padColumns(void)
 
 static void takeLine(Reading *reading)
 {
-	if (record[0] != commentMark && record[0] != titleMark && memchr(columns, '\t', lineCapacity))
-		sayMistake(reading, tabbed, "a tab in the line: fields are in fixed columns; a tab shifts them");
 	switch (record[0]) {
 	case commentMark: break;
-	case titleMark: takeTitle(reading->out); break;
+	case titleMark: takeTitle(reading); break;
 	case borderMark: takeBorder(reading); break;
 	case routeMark: takeRoute(reading); break;
 	default: takeWorld(reading); break;
@@ -259,7 +498,7 @@ static void countUnsaid(const Reading *reading)
 		long long unsaid = reading->mistakes[kind] - mistakeLimit;
 		if (unsaid > 0)
 			fprintf(stderr, "%s: %s: %lld more %s %s\n", reading->programName, reading->name, unsaid,
-			        unsaid == 1 ? "line" : "lines", mistakeLines[kind]);
+			        unsaid == 1 ? "line" : "lines", checks[kind].counted);
 	}
 }
 
@@ -268,7 +507,7 @@ static void countUnsaid(const Reading *reading)
 // alone is no sign of a layout.
 static void judgeLayout(const Reading *reading)
 {
-	long long misplaced = reading->mistakes[offGrid] + reading->mistakes[secondWorld];
+	long long misplaced = reading->misplacedWorlds;
 	if (misplaced > 1 && 2 * misplaced > reading->worldLines)
 		fprintf(stderr, "%s: %s does not look like a subsector file: most of its world lines lie on no grid "
 		        "position or on a hex already taken; hxm-sector makes one from a whole sector\n",
@@ -278,7 +517,7 @@ static void judgeLayout(const Reading *reading)
 int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
                        Subsector *out)
 {
-	Reading reading = { out, programName, name, linesBefore, {}, 0, {}, {} };
+	Reading reading = { out, programName, name, linesBefore, {}, 0, 0, {}, {} };
 	*out = Subsector();
 	while (readRecord(input)) {
 		reading.lineNumber++;

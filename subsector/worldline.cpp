@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+const char starportCodes[] = "ABCDEFGHXY?";
+
 const TableSize tableSizes[subsectorTables] = {
 	/* what            capacity */
 	{ "worlds",        maxWorlds },

@@ -57,6 +57,15 @@ enum {
 // Border line, "^0501 4": the hex and the side.
 enum { borderHexColumn = 1, borderSideColumn = 6, borderLineWidth = 7 };
 
+// A whole sector's hexes, 0101-3240, whose numbers wrap into the grid.
+enum { sectorColumns = 32, sectorRows = 40 };
+
+// The starport codes a UWP begins with: A-E and X, the spaceports F-H and
+// Y, and ? where it is not known. The dash before the tech level stands
+// this many characters after the starport.
+extern const char starportCodes[];
+enum { uwpTechLevelDash = 7 };
+
 // A hex as written: column and row number, 00-99 (the reader wraps them).
 struct HexNumber {
 	int column;

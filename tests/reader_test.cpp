@@ -91,11 +91,11 @@ TEST(Reader, WorldsOnNoGridPositionAreSkippedWithTheirLineNumber)
 	ASSERT_EQ(subsector.worldCount, 1);
 	EXPECT_STREQ(subsector.worlds[0].name, "Kept");
 	const std::string at = "hxm: " + dataFile + ":";
-	EXPECT_EQ(messages, at + "2: world at hex 0000 lies on no grid position; skipped\n" +
-	                    at + "3: world at hex 0100 lies on no grid position; skipped\n" +
-	                    at + "5: world at hex 0011 lies on no grid position; skipped\n" +
-	                    at + "6: world at hex   05 lies on no grid position; skipped\n" +
-	                    at + "7: world at hex -105 lies on no grid position; skipped\n" + notSubsector);
+	EXPECT_EQ(messages, at + "2: hex 0000 lies on no grid position: column and row numbers start at 01; skipped\n" +
+	                    at + "3: hex 0100 lies on no grid position: column and row numbers start at 01; skipped\n" +
+	                    at + "5: hex 0011 lies on no grid position: column and row numbers start at 01; skipped\n" +
+	                    at + "6: the hex \"  05\" is not four digits; write the column 01-08 and the row 01-10, as 0304; skipped\n" +
+	                    at + "7: the hex \"-105\" is not four digits; write the column 01-08 and the row 01-10, as 0304; skipped\n" + notSubsector);
 }
 
 TEST(Reader, KindGasGiantsTradeCodesAndNames)
@@ -257,7 +257,7 @@ TEST(Reader, TabsInFieldLinesAreSaidOncePerLine)
 	                            world("Tabbed\t\tname", "0101") + "\n$0101\t0202\n^0101\t3\n^0102 3\n");
 	EXPECT_EQ(subsector.worldCount, 1);
 	EXPECT_EQ(subsector.routeCount, 1);
-	const std::string said = ": a tab in the line: fields are in fixed columns; a tab shifts them\n";
+	const std::string said = ": a tab in the line: fields are in fixed columns; a tab shifts them; write blanks instead\n";
 	EXPECT_EQ(messages, "hxm: map.dat:4" + said + "hxm: map.dat:5" + said + "hxm: map.dat:6" + said);
 }
 
@@ -272,12 +272,12 @@ TEST(Reader, EachKindOfMistakeIsSaidTwentyTimes)
 	std::string messages = load(content);
 	std::string expected;
 	for (int i = 1; i <= 20; i++)
-		expected += "hxm: map.dat:" + std::to_string(i) + ": world at hex 0000 lies on no grid position; skipped\n";
+		expected += "hxm: map.dat:" + std::to_string(i) + ": hex 0000 lies on no grid position: column and row numbers start at 01; skipped\n";
 	for (int i = 23; i <= 42; i++)
 		expected += "hxm: map.dat:" + std::to_string(i) + ": a tab in the line: fields are in fixed columns; "
-		                                                  "a tab shifts them\n";
-	expected += "hxm: map.dat: 2 more lines with a world on no grid position\n"
-	            "hxm: map.dat: 1 more line with a tab\n" + notSubsector;
+		                                                  "a tab shifts them; write blanks instead\n";
+	expected += "hxm: map.dat: 1 more line with a tab\n"
+	            "hxm: map.dat: 2 more lines with a hex on no grid position\n" + notSubsector;
 	EXPECT_EQ(messages, expected);
 }
 
@@ -315,9 +315,10 @@ TEST(Reader, ControlCharactersInQuotedFieldsAreShownEscaped)
 	std::string messages = load(world("Clear", "\x1b[2J") + "\n" + world("Bell", "\x07\x7f\x9b\x85") + "\n" +
 	                            world("Accent", "\xc3\xa9\x1b" "0") + "\n" + world("First", "0101") + "\n" +
 	                            world("Second", "01\x0b" "1") + "\n");
-	EXPECT_EQ(messages, "hxm: map.dat:1: world at hex \\x1b[2J lies on no grid position; skipped\n"
-	                    "hxm: map.dat:2: world at hex \\x07\\x7f\\x9b\\x85 lies on no grid position; skipped\n"
-	                    "hxm: map.dat:3: world at hex \xc3\xa9\\x1b0 lies on no grid position; skipped\n"
+	EXPECT_EQ(messages, "hxm: map.dat:1: the hex \"\\x1b[2J\" is not four digits; write the column 01-08 and the row 01-10, as 0304; skipped\n"
+	                    "hxm: map.dat:2: the hex \"\\x07\\x7f\\x9b\\x85\" is not four digits; write the column 01-08 and the row 01-10, as 0304; skipped\n"
+	                    "hxm: map.dat:3: the hex \"\xc3\xa9\\x1b0\" is not four digits; write the column 01-08 and the row 01-10, as 0304; skipped\n"
+	                    "hxm: map.dat:5: the hex \"01\\x0b1\" is not four digits; write the column 01-08 and the row 01-10, as 0304\n"
 	                    "hxm: map.dat:5: a second world on hex 01\\x0b1 (line 4 holds the first); skipped\n" +
 	                    notSubsector);
 }
@@ -333,7 +334,7 @@ TEST(Reader, LineNumbersDoNotOverflow)
 	EXPECT_TRUE(readSubsectorAfter(input, "hxm", "map.dat", 4294967295LL, &subsector));
 	fclose(input);
 	EXPECT_EQ(captured.text(),
-	          "hxm: map.dat:4294967296: world at hex 0000 lies on no grid position; skipped\n"
+	          "hxm: map.dat:4294967296: hex 0000 lies on no grid position: column and row numbers start at 01; skipped\n"
 	          "hxm: map.dat:4294967298: a second world on hex 0101 (line 4294967297 holds the first); skipped\n" +
 	          notSubsector);
 	EXPECT_EQ(subsector.worldCount, 1);

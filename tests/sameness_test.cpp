@@ -29,15 +29,21 @@ const Case cases[] = {
 	{ fixture("full.dat"), { "-bw" } },
 	{ fixture("full.dat"), { "-rc", "black", "-bc", "nosuchcolour", "-bg", "navy", "-fg", "yellow" } },
 	{ fixture("../../examples/verdant-reach.dat"), {} },
+	// The checks of a hand-written file only speak: its map is the one drawn
+	// before there were any.
+	{ fixture("mistakes.dat"), {} },
 };
 
 const char *const depths[] = { "24", "16", "8" };
 
 // Checksums by depth, then by case.
-const uint64_t expected[3][5] = {
-	{ 0xf9eef593935e3b66, 0x23e715968142f8d2, 0x699f30fc12f77766, 0x4c30ee2ad6bc5932, 0x9e44429331e9c926 },
-	{ 0x6970519afbc94992, 0xd5581fa5ad66b2b0, 0x1686a07383181a26, 0x488ed9f54e0a0618, 0x65a40e7e94851377 },
-	{ 0x8737b8def2553efb, 0x4cf4c463c3812a1b, 0xaed43d760f3d1305, 0x7c856840e5fb4562, 0xf2d2d2fa7f2afe08 },
+const uint64_t expected[3][6] = {
+	{ 0xf9eef593935e3b66, 0x23e715968142f8d2, 0x699f30fc12f77766,
+	  0x4c30ee2ad6bc5932, 0x9e44429331e9c926, 0x7bd87c7e7c9422e0 },
+	{ 0x6970519afbc94992, 0xd5581fa5ad66b2b0, 0x1686a07383181a26,
+	  0x488ed9f54e0a0618, 0x65a40e7e94851377, 0x325ba2b748b80610 },
+	{ 0x8737b8def2553efb, 0x4cf4c463c3812a1b, 0xaed43d760f3d1305,
+	  0x7c856840e5fb4562, 0xf2d2d2fa7f2afe08, 0x19a34d4db7cb2823 },
 };
 
 TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
@@ -45,7 +51,7 @@ TEST(Sameness, PrintOnlyDumpsOnTrueAndPseudoColorScreens)
 	// A fresh server for each: on a PseudoColor screen the cells a run gets
 	// depend on what earlier clients took and gave back.
 	for (int d = 0; d < 3; d++)
-		for (int i = 0; i < 5; i++) {
+		for (int i = 0; i < 6; i++) {
 			ScopedServer server({ "-screen", "0", std::string("1280x1200x") + depths[d] });
 			TempDir dir;
 			std::vector<std::string> args = cases[i].options;

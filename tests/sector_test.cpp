@@ -737,4 +737,31 @@ TEST(SectorTool, PipedIntoHxmDrawsTheSubsector)
 	}
 }
 
+// No check of hxm's reader fires for a file the tool writes: every file of
+// made-up sectors like the public ones, in the three formats, and of the
+// fixtures, drawn by hxm without a message.
+TEST(SectorTool, HxmSaysNothingOfWhatTheToolWrites)
+{
+	TempDir dir;
+	std::vector<std::string> sectors;
+	for (const char *format : { "classic", "tab", "column" }) {
+		sectors.push_back(dir.path + "/" + format + ".sec");
+		ASSERT_EQ(system((std::string(GENSECTOR " ") + format + " " + sectors.back() + " 7").c_str()), 0);
+	}
+	for (const char *name : fixtureNames)
+		sectors.push_back(sectorFixture(name));
+	for (size_t i = 0; i < sectors.size(); i++) {
+		std::string folder = dir.path + "/" + std::to_string(i);
+		Output run = sectorTool("-a " + folder + " " + sectors[i], dir.path);
+		ASSERT_EQ(run.status, 0) << sectors[i] << run.errors;
+		std::vector<std::string> files = filesIn(folder);
+		ASSERT_EQ(files.size(), 16u) << sectors[i];
+		for (const std::string &file : files) {
+			RunResult drawn = runHxm({ "-p", folder + "/" + file }, { dir.path, "private", "", 0 });
+			EXPECT_EQ(drawn.status, 0) << sectors[i] << ": " << file;
+			EXPECT_EQ(drawn.errors, "") << sectors[i] << ": " << file;
+		}
+	}
+}
+
 } // namespace

@@ -164,12 +164,12 @@ TEST(StartUp, DashReadsTheMapFromStandardInput)
 	// Messages call standard input "stdin".
 	run = runHxm({ "-p", "-" }, { dir.path, "private", "Nowhere       0000 A867A98-C\n", 0 });
 	EXPECT_EQ(run.status, 0);
-	EXPECT_EQ(run.errors, "hxm: stdin:1: world at hex 0000 lies on no grid position; skipped\n");
+	EXPECT_EQ(run.errors, "hxm: stdin:1: hex 0000 lies on no grid position: column and row numbers start at 01; skipped\n");
 }
 
-// A hand-written file's mistakes are named with their lines, and the hex
-// field is quoted with its escape sequence visible; the second world on a
-// hex is not drawn at all: the map is the one without it.
+// A hand-written file's mistakes are named with their lines, one message
+// each, and the hex field is quoted with its escape sequence visible; the
+// second world on a hex is not drawn at all: the map is the one without it.
 TEST(StartUp, MistakesOfAHandWrittenFileAreNamed)
 {
 	TempDir dir;
@@ -177,11 +177,38 @@ TEST(StartUp, MistakesOfAHandWrittenFileAreNamed)
 	writeFile(dir.path + "/map.dat", data);
 	RunResult run = runHxm({ "-p", "map.dat" }, { dir.path, "private", "", 0 });
 	EXPECT_EQ(run.status, 0);
-	const std::string tab = ": a tab in the line: fields are in fixed columns; a tab shifts them\n";
-	EXPECT_EQ(run.errors, "hxm: map.dat:5: a second world on hex 0102 (line 3 holds the first); skipped\n"
-	                      "hxm: map.dat:6" + tab +
-	                      "hxm: map.dat:7: world at hex \\x1b[2J lies on no grid position; skipped\n"
-	                      "hxm: map.dat:9" + tab + "hxm: map.dat:11" + tab);
+	const std::string tab = "a tab in the line: fields are in fixed columns; a tab shifts them; write blanks instead";
+	const std::string hex = "hex 0999 is drawn at 0109; a subsector's hexes run from 0101 to 0810 (a whole sector's "
+	                        "numbers, up to 3240, wrap into them)";
+	const std::pair<int, std::string> said[] = {
+		{ 5, "a second world on hex 0102 (line 3 holds the first); skipped" },
+		{ 6, tab },
+		{ 7, "the hex \"\\x1b[2J\" is not four digits; write the column 01-08 and the row 01-10, as 0304; skipped" },
+		{ 9, tab },
+		{ 11, tab },
+		{ 12, "the name runs past column 13 and shifts every field after it; names have at most 13 characters; "
+		      "skipped" },
+		{ 13, "the UWP in columns 19-27 is \"         \", not a starport (A-E, X, or ? where unknown), six digits "
+		      "or letters, a dash and a tech level, as A867A98-C" },
+		{ 14, "the starport \"b\" is lowercase; write it as a capital letter" },
+		{ 15, "the zone stands in column 49, one column off; it belongs in column 48" },
+		{ 16, "the number of gas giants stands in column 54, one column off; it belongs in column 53" },
+		{ 17, "the base code stands in column 31, one column off; it belongs in column 30" },
+		{ 18, "column 48 holds \"G\", which is no zone; write A (amber), R (red) or a blank" },
+		{ 19, "column 30 holds \"*\", which is no base code; base codes are capital letters, as N (naval) or S "
+		      "(scout)" },
+		{ 20, "column 53 holds \"x\", which is no number of gas giants; write one digit 0-9, or a blank when not "
+		      "known" },
+		{ 21, hex },
+		{ 22, "the border side \"7\" in column 6 is not a digit 0-5 (0 top, 1 upper right, 2 lower right, 3 bottom, "
+		      "4 lower left, 5 upper left); skipped" },
+		{ 23, hex },
+		{ 24, "the line runs past column 80 and the rest of it is not read; keep lines within 80 characters" },
+	};
+	std::string expected;
+	for (const auto &message : said)
+		expected += "hxm: map.dat:" + std::to_string(message.first) + ": " + message.second + "\n";
+	EXPECT_EQ(run.errors, expected);
 	Xwd withSecond, without;
 	ASSERT_TRUE(readXwd(dir.path + "/hxm.xwd", &withSecond));
 	size_t second = data.find("Caddon");
@@ -201,7 +228,9 @@ TEST(StartUp, WholeSectorFileIsToldApart)
 	for (char c : run.errors)
 		lines += c == '\n';
 	EXPECT_EQ(lines, 2u + 20u + 2u) << run.errors;
-	EXPECT_EQ(run.errors.substr(0, at.size() + 56), at + ":3: world at hex Hex  lies on no grid position; skipped\n");
+	const std::string first = at + ":3: the hex \"Hex \" is not four digits; write the column 01-08 and the row "
+	                               "01-10, as 0304; skipped\n";
+	EXPECT_EQ(run.errors.substr(0, first.size()), first);
 	std::string closing = at + ": 4 more lines with a second world on a hex\n" + at +
 	                      " does not look like a subsector file: most of its world lines lie on no grid position "
 	                      "or on a hex already taken; hxm-sector makes one from a whole sector\n";
