@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "scene/icons.h"
+#include "subsector/visible.h"
 
 // X puts its coordinates on pixel centres, cairo on pixel corners: lines and
 // arcs move by half a unit, so a one-unit line covers one row of pixels.
@@ -267,6 +269,8 @@ static bool placeText(const Replay &replay, const Figure &figure, PlacedText *pl
 	return true;
 }
 
+// A text's control characters are the text a PDF reader extracts as \xhh,
+// as messages quote them; the glyphs drawn stay those of the text.
 static void showText(const Replay &replay, const PlacedText &placed)
 {
 	cairo_t *cr = replay.cr;
@@ -275,7 +279,19 @@ static void showText(const Replay &replay, const PlacedText &placed)
 	cairo_set_font_size(cr, replay.fonts.size(figure.font));
 	setSlot(replay, figure.color);
 	cairo_move_to(cr, placed.x, figure.y);
-	cairo_show_text(cr, placed.text.c_str());
+	std::string extracted(4 * placed.text.size() + 1, '\0');
+	extracted.resize(strlen(visibleText(placed.text.data(), placed.text.size(), &extracted[0])));
+	if (extracted == placed.text) {
+		cairo_show_text(cr, placed.text.c_str());
+		return;
+	}
+	cairo_glyph_t *glyphs = nullptr;
+	int count = 0;
+	cairo_scaled_font_text_to_glyphs(cairo_get_scaled_font(cr), placed.x, figure.y, placed.text.c_str(), -1,
+	                                 &glyphs, &count, nullptr, nullptr, nullptr);
+	cairo_text_cluster_t whole = { int(extracted.size()), count };
+	cairo_show_text_glyphs(cr, extracted.c_str(), -1, glyphs, count, &whole, 1, cairo_text_cluster_flags_t(0));
+	cairo_glyph_free(glyphs);
 }
 
 // Image text: the boxes of its character cells in the background first.

@@ -9,6 +9,7 @@
 #include <xcb/xcb.h>
 
 #include "state/xstate.h"
+#include "subsector/visible.h"
 
 FontSet fontSet;
 unsigned long palette[paletteSlots];
@@ -214,8 +215,9 @@ void loadFonts(void)
 		const char *chosen = batch.names.fonts[i];
 		if ((*row.font = takeFont(connection, i)))
 			continue;
-		fprintf(stderr, "%s: Cannot open font \"%s\"\n", batch.names.programName,
-		        chosen ? chosen : row.defaultName);
+		char *shown = visibleCopy(chosen ? chosen : row.defaultName);
+		fprintf(stderr, "%s: Cannot open font \"%s\"\n", batch.names.programName, shown);
+		delete[] shown;
 		if (!chosen)
 			fputs(row.hint, stderr);
 		exit(1);
@@ -321,8 +323,10 @@ static void allocateColor(const ColorRow &row)
 	                                        : allocateByXlib(name, &palette[row.slot]);
 	if (found == colorFound)
 		return;
-	fprintf(stderr, found == colorUnknown ? row.failure->unknown : row.failure->full,
-	        batch.names.programName, name);
+	char *shown = visibleCopy(name);
+	fprintf(stderr, found == colorUnknown ? row.failure->unknown : row.failure->full, batch.names.programName,
+	        shown);
+	delete[] shown;
 	fputs(row.failure->fallback, stderr);
 }
 

@@ -14,6 +14,7 @@
 #include "state/mapstate.h"
 #include "state/options.h"
 #include "state/xstate.h"
+#include "subsector/visible.h"
 
 static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
 
@@ -41,8 +42,9 @@ static void openDisplay(void)
 		XkbIgnoreExtension(True);
 	display = XOpenDisplay(options.displayName);
 	if (!display) {
-		fprintf(stderr, "%s: Cannot open display \"%s\"\n", options.programName,
-		        XDisplayName(options.displayName));
+		char *shown = visibleCopy(XDisplayName(options.displayName));
+		fprintf(stderr, "%s: Cannot open display \"%s\"\n", options.programName, shown);
+		delete[] shown;
 		exit(1);
 	}
 	xlibIOErrorHandler = XSetIOErrorHandler(loseServer);

@@ -8,6 +8,8 @@
 #include <map>
 #include <unordered_map>
 
+#include "sector/text.h"
+
 const char *const colourDatabasePath = "/usr/share/X11/rgb.txt";
 
 using ColourDatabase = std::unordered_map<std::string, Rgb>;
@@ -144,7 +146,7 @@ PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, co
 				palette.colours[background] = *found;
 			else
 				fprintf(stderr, "%s: %s - no such color in database\n\tusing default value\n",
-				        programName.c_str(), choices[background]->c_str());
+				        programName.c_str(), escapedControls(*choices[background]).c_str());
 		}
 		for (const ColourDefault &row : colourDefaults) {
 			const std::optional<std::string> &choice = choices[row.slot];
@@ -156,7 +158,7 @@ PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, co
 				palette.colours[row.slot] = *found;
 			else
 				fprintf(stderr, "%s: %s - not in color database...using black instead\n",
-				        programName.c_str(), name.c_str());
+				        programName.c_str(), escapedControls(name).c_str());
 		}
 	}
 	for (int slot = 0; slot < paletteSlots; slot++)

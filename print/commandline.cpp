@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sector/text.h"
+
 namespace {
 // A switch sets `flag`; a value option fills `value`, or the colour slot
 // `colour` when that is not noSlot.
@@ -69,7 +71,7 @@ static bool takeDataPath(const char *arg, PrintOptions *options)
 {
 	if (options->dataPath) {
 		fprintf(stderr, "%s: No support for multiple data files (%s and %s)\n", options->programName.c_str(),
-		        options->dataPath->c_str(), arg);
+		        escapedControls(*options->dataPath).c_str(), escapedControls(arg).c_str());
 		return false;
 	}
 	options->dataPath = arg;
@@ -85,7 +87,7 @@ static bool takeArgument(int argc, char **argv, int *i, PrintOptions *options)
 	const OptionRow *row = findOption(arg);
 	const char *program = options->programName.c_str();
 	if (!row) {
-		fprintf(stderr, "%s: Unrecognized flag '%s'\n", program, arg.c_str());
+		fprintf(stderr, "%s: Unrecognized flag '%s'\n", program, escapedControls(arg).c_str());
 		return false;
 	}
 	if (!row->argument) {
@@ -97,7 +99,8 @@ static bool takeArgument(int argc, char **argv, int *i, PrintOptions *options)
 	else if (*i + 1 < argc)
 		valueOf(*row, options) = argv[++*i];
 	else {
-		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n", program, arg.c_str());
+		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n", program,
+		        escapedControls(arg).c_str());
 		return false;
 	}
 	return true;

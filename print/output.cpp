@@ -11,6 +11,7 @@
 
 #include "print/png.h"
 #include "cairo/replay.h"
+#include "sector/text.h"
 
 namespace {
 struct FormatName {
@@ -128,7 +129,7 @@ static Placement placeOn(const Scene &scene, const PageSize &page, double strip)
 static cairo_surface_t *pdfSurface(Sink *sink, const std::string &title, const Placement &first)
 {
 	cairo_surface_t *surface = cairo_pdf_surface_create_for_stream(writeToSink, sink, first.width, first.height);
-	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
+	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, escapedControls(title).c_str());
 	cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "hxm-print");
 	return surface;
 }
@@ -177,7 +178,7 @@ static void addBookmark(cairo_surface_t *surface, const AtlasDrawing &atlas, int
 {
 	std::string link = "page=" + std::to_string(index + 1);
 	int id = cairo_pdf_surface_add_outline(surface, index ? *parent : CAIRO_PDF_OUTLINE_ROOT,
-	                                       atlas.pages[index].bookmark.c_str(), link.c_str(),
+	                                       escapedControls(atlas.pages[index].bookmark).c_str(), link.c_str(),
 	                                       index ? cairo_pdf_outline_flags_t(0) : CAIRO_PDF_OUTLINE_FLAG_OPEN);
 	if (!index)
 		*parent = id;

@@ -7,10 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sector/text.h"
+
 // What the signal handler needs, ready before any signal can come: the
 // temporary file to remove and the message to write.
 static char pendingName[PATH_MAX + 1];
-static char interruptedMessage[2 * PATH_MAX + 64];
+static char interruptedMessage[4 * PATH_MAX + 64];   // the name with its controls escaped
 static size_t interruptedLength;
 
 static const int stopSignals[] = { SIGINT, SIGTERM, SIGHUP };
@@ -52,7 +54,7 @@ OutputFile::OutputFile(const std::string &programName, const std::string &target
 		return;
 	}
 	snprintf(interruptedMessage, sizeof interruptedMessage, "%s: Cannot write %s: %s\n", programName.c_str(),
-	         target.c_str(), strerror(EINTR));
+	         escapedControls(target).c_str(), strerror(EINTR));
 	interruptedLength = strlen(interruptedMessage);
 	holdStopSignals(SIG_BLOCK);
 	catchStopSignals();

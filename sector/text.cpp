@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "subsector/visible.h"
+
 bool readLine(FILE *input, InputLine &line)
 {
 	char kept[maxLineLength + 1];
@@ -25,27 +27,10 @@ bool readLine(FILE *input, InputLine &line)
 	return (seen || c == '\n') && !ferror(input);
 }
 
-// The length of the valid UTF-8 sequence at `at`, its character in `code`;
-// 0 when the byte there starts none (overlong forms and surrogates included).
+// The valid UTF-8 sequence at `at`: its length, 0 if none, and its character.
 static size_t decode(const std::string &text, size_t at, unsigned &code)
 {
-	unsigned char first = text[at];
-	size_t length = first < 0x80 ? 1 : first >= 0xc2 && first < 0xe0 ? 2 : first >= 0xe0 && first < 0xf0 ? 3
-	              : first >= 0xf0 && first < 0xf5 ? 4 : 0;
-	if (length == 0 || at + length > text.size())
-		return 0;
-	unsigned value = length == 1 ? first : first & (0x7f >> length);
-	for (size_t i = 1; i < length; i++) {
-		unsigned char next = text[at + i];
-		if ((next & 0xc0) != 0x80)
-			return 0;
-		value = value << 6 | (next & 0x3f);
-	}
-	static const unsigned smallest[] = { 0, 0, 0x80, 0x800, 0x10000 };
-	if (value < smallest[length] || value > 0x10ffff || (value >= 0xd800 && value < 0xe000))
-		return 0;
-	code = value;
-	return length;
+	return utf8Sequence(text.data() + at, text.size() - at, &code);
 }
 
 static void encode(unsigned code, std::string &out)
@@ -105,27 +90,10 @@ std::string fromLatin1(const std::string &latin1)
 	return out;
 }
 
-static bool isControl(unsigned code) { return code < 0x20 || (code >= 0x7f && code < 0xa0); }
-
 std::string escapedControls(const std::string &text)
 {
-	std::string out;
-	for (size_t i = 0; i < text.size();) {
-		unsigned code;
-		size_t length = decode(text, i, code);
-		if (length == 0) {   // a byte of no sequence
-			code = (unsigned char)text[i];
-			length = 1;
-		}
-		if (isControl(code)) {
-			char escape[8];
-			snprintf(escape, sizeof escape, "\\x%02x", code);
-			out += escape;
-		} else {
-			out.append(text, i, length);
-		}
-		i += length;
-	}
+	std::string out(4 * text.size() + 1, '\0');
+	out.resize(strlen(visibleText(text.data(), text.size(), &out[0])));
 	return out;
 }
 
@@ -199,7 +167,7 @@ std::string toLatin1(const std::string &utf8)
 			length = 1;
 		}
 		i += length;
-		if (isControl(code))
+		if (isControlCharacter(code))
 			out += ' ';
 		else
 			out += code < 0x100 ? std::string(1, (char)code) : transliterate(code);

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "subsector/visible.h"
+
 Options options;
 
 namespace {
@@ -74,7 +76,9 @@ static int takeOption(int argc, char **argv, int *index)
 	const char *arg = argv[*index];
 	const OptionRow *row = findOption(arg);
 	if (!row) {
-		fprintf(stderr, "%s: Unrecognized flag '%s'\n", options.programName, arg);
+		char *shown = visibleCopy(arg);
+		fprintf(stderr, "%s: Unrecognized flag '%s'\n", options.programName, shown);
+		delete[] shown;
 		return 0;
 	}
 	if (row->isSwitch) {
@@ -87,8 +91,9 @@ static int takeOption(int argc, char **argv, int *index)
 		return 1;
 	}
 	if (*index + 1 >= argc) {
-		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n",
-		        options.programName, arg);
+		char *shown = visibleCopy(arg);
+		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n", options.programName, shown);
+		delete[] shown;
 		return 0;
 	}
 	*row->value = argv[++*index];
@@ -98,8 +103,11 @@ static int takeOption(int argc, char **argv, int *index)
 static int takeDataPath(const char *arg)
 {
 	if (options.dataPath) {
-		fprintf(stderr, "%s: No support for multiple data files (%s and %s)\n",
-		        options.programName, options.dataPath, arg);
+		char *first = visibleCopy(options.dataPath), *second = visibleCopy(arg);
+		fprintf(stderr, "%s: No support for multiple data files (%s and %s)\n", options.programName, first,
+		        second);
+		delete[] first;
+		delete[] second;
 		return 0;
 	}
 	options.dataPath = arg;

@@ -537,17 +537,16 @@ int readSubsector(FILE *input, const char *programName, const char *name, Subsec
 int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
 {
 	int standardInput = strcmp(path, "-") == 0;
-	const char *name = standardInput ? "stdin" : path;
+	char *name = visibleCopy(standardInput ? "stdin" : path);
 	FILE *input = standardInput ? stdin : fopen(path, "r");
-	if (!input) {
-		// An empty name is quoted, so that the message still shows it.
-		fprintf(stderr, "%s: Cannot open %s for input\n", programName, *path ? path : "\"\"");
-		return 0;
-	}
-	int read = readSubsector(input, programName, name, out);
-	if (fclose(input) != 0)
-		read = 0;
-	if (!read)
-		fprintf(stderr, "%s: Cannot read %s\n", programName, name);
+	int read = 0;
+	if (input) {
+		read = readSubsector(input, programName, name, out);
+		read = fclose(input) == 0 && read;
+		if (!read)
+			fprintf(stderr, "%s: Cannot read %s\n", programName, name);
+	} else   // an empty name is quoted, so that the message still shows it
+		fprintf(stderr, "%s: Cannot open %s for input\n", programName, *path ? name : "\"\"");
+	delete[] name;
 	return read;
 }

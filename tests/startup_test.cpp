@@ -61,6 +61,37 @@ TEST(StartUp, FailuresEndWithTheirMessage)
 	}
 }
 
+// Names and option values with control characters (ESC, BEL, CSI as a
+// byte and as UTF-8) are quoted with them escaped: before, a file name or
+// a value set the terminal's title or cleared it. Nothing else changes.
+TEST(StartUp, ControlCharactersOfNamesAndOptionsAreQuotedEscaped)
+{
+	TempDir dir;
+	const std::string title = "\x1b]0;T\x07", csi = "\x9b" "2J \xc2\x9b" "2J";
+	writeFile(dir.path + "/" + title + ".dat", "@ T\nAlpha         0000 A867A98-C\n");
+	struct Case {
+		std::vector<std::string> args;
+		std::string errors;
+	};
+	const Case cases[] = {
+		{ { "no" + title + ".dat" }, "hxm: Cannot open no\\x1b]0;T\\x07.dat for input\n" },
+		{ { "-display", title, sample }, "hxm: Cannot open display \"\\x1b]0;T\\x07\"\n" },
+		{ { "-p", "-fn", csi, sample }, "hxm: Cannot open font \"\\x9b2J \\x9b2J\"\n" },
+		{ { "-p", "-fg", title, sample }, "hxm: \\x1b]0;T\\x07 - not in color database...using black instead\n" },
+		{ { "-p", "-bg", csi, sample }, "hxm: \\x9b2J \\x9b2J - no such color in database\n\tusing default value\n" },
+		{ { "-p", title + ".dat" }, "hxm: \\x1b]0;T\\x07.dat:2: world at hex 0000 lies on no grid position; skipped\n" },
+		{ { "-" + title, sample }, "hxm: Unrecognized flag '-\\x1b]0;T\\x07'\n" },
+		{ { sample, "-fn" + csi, "-fb" }, "hxm: No parameter supplied for argument '-fb'\n" },
+		{ { sample, "\x07" }, "hxm: No support for multiple data files (" + sample + " and \\x07)\n" },
+		{ { "-p", "-fg", "navy\xc3\xa9", sample }, "hxm: navy\xc3\xa9 - not in color database...using black instead\n" },
+	};
+	for (const Case &c : cases) {
+		RunResult run = runHxm(c.args, { dir.path, "private", "", 0 });
+		EXPECT_EQ(run.errors.substr(0, c.errors.size()), c.errors);
+		EXPECT_EQ(run.errors.find_first_of("\x1b\x07\x9b"), std::string::npos) << run.errors;
+	}
+}
+
 TEST(StartUp, MissingDefaultFontsGiveTheirHint)
 {
 	TempDir fonts;
