@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "print/commandline.h"
 #include "print/hexnumbers.h"
@@ -61,9 +62,10 @@ static bool checkChoice(const PrintOptions &options, OutputFormat format)
 	else if (options.atlas && format != OutputFormat::pdf)
 		problem = "an atlas (-a) is a PDF; the output must end in .pdf";
 	else if (options.subsector && subsectorIndex(*options.subsector) < 0)
-		problem = "no subsector \"" + *options.subsector + "\"; the subsectors are A to P";
+		problem = "no subsector \"" + escapedControls(*options.subsector) + "\"; the subsectors are A to P";
 	else if (options.quadrant && !quadrantNamed(*options.quadrant))
-		problem = "no quadrant \"" + *options.quadrant + "\"; the quadrants are alpha, beta, gamma and delta";
+		problem = "no quadrant \"" + escapedControls(*options.quadrant) +
+		          "\"; the quadrants are alpha, beta, gamma and delta";
 	if (!problem.empty())
 		fprintf(stderr, "%s: %s\n", options.programName.c_str(), problem.c_str());
 	return problem.empty();
@@ -77,20 +79,21 @@ static bool chooseTarget(const PrintOptions &options, Target *target)
 	std::optional<OutputFormat> format = formatOf(target->path);
 	if (!format) {
 		fprintf(stderr, "%s: %s: unknown output format; the name must end in .pdf, .svg or .png\n", program,
-		        target->path.c_str());
+		        escapedControls(target->path).c_str());
 		return false;
 	}
 	target->settings.format = *format;
 	std::string resolution = options.resolution.value_or("96");
 	if (!parseDpi(resolution, &target->settings.dpi)) {
-		fprintf(stderr, "%s: %s: not a resolution from %d to %d dpi\n", program, resolution.c_str(),
+		fprintf(stderr, "%s: %s: not a resolution from %d to %d dpi\n", program, escapedControls(resolution).c_str(),
 		        minimumDpi, maximumDpi);
 		return false;
 	}
 	std::string page = options.page.value_or("a4");
 	target->settings.page = pageNamed(page);
 	if (!target->settings.page) {
-		fprintf(stderr, "%s: %s: unknown page; use a4, letter or fit\n", program, page.c_str());
+		fprintf(stderr, "%s: %s: unknown page; use a4, letter or fit\n", program,
+		        escapedControls(page).c_str());
 		return false;
 	}
 	return checkChoice(options, *format);
@@ -117,7 +120,8 @@ static bool writeTarget(const PrintOptions &options, const Target &target, Write
 		reason = strerror(errno);
 	if (reason.empty())
 		return true;
-	fprintf(stderr, "%s: Cannot write %s: %s\n", options.programName.c_str(), target.path.c_str(), reason.c_str());
+	fprintf(stderr, "%s: Cannot write %s: %s\n", options.programName.c_str(), escapedControls(target.path).c_str(),
+	        reason.c_str());
 	return false;
 }
 
@@ -128,7 +132,9 @@ static bool writeOutput(const PrintOptions &options, const Target &target, const
 	});
 }
 
-// Everything of a run: what was read and the scene of the page drawn.
+// Everything of a run: the data file, what was read and the scene of the
+// page drawn.
+static DataInput input;
 static Subsector subsector;
 static SectorMap sectorMap;
 static Scene scene;
@@ -143,12 +149,26 @@ struct Drawing {
 };
 }  // namespace
 
+// The data file in messages: "stdin" for standard input, "" quoted.
+static std::string dataName(const PrintOptions &options)
+{
+	const std::string &path = *options.dataPath;
+	return path == "-" ? "stdin" : path.empty() ? "\"\"" : escapedControls(path);
+}
+
+static bool sayUnreadable(const PrintOptions &options)
+{
+	fprintf(stderr, "%s: Cannot read %s: %s\n", options.programName.c_str(), dataName(options).c_str(),
+	        strerror(errno));
+	return false;
+}
+
 // Only a sector file has subsectors, quadrants, an atlas and metadata.
 static bool sayNotASector(const PrintOptions &options)
 {
 	const char *option = options.subsector ? "-s" : options.quadrant ? "-q" : options.atlas ? "-a" : "-m";
 	fprintf(stderr, "%s: %s is a subsector file; %s is for sector files\n", options.programName.c_str(),
-	        options.dataPath->c_str(), option);
+	        dataName(options).c_str(), option);
 	return false;
 }
 
@@ -221,13 +241,18 @@ static bool printSector(const Drawing &drawing)
 	RelayedMessages messages(options.programName);
 	Diagnostics diagnostics(messages.stream());
 	Sector sector;
-	if (!loadSector(*options.dataPath, options.metadata ? options.metadata->c_str() : nullptr, sector, diagnostics))
+	FILE *data = input.fromStart();
+	if (!data)
+		return sayUnreadable(options);
+	if (!loadSector(data, *options.dataPath, options.metadata ? options.metadata->c_str() : nullptr, sector,
+	                diagnostics))
 		return false;
 	diagnostics.reportNotShown();
 	diagnostics.reportRoutesOutside(sector.routesOutside);
 	messages.send();
 	if (!fillSectorMap(sector, &sectorMap)) {
-		fprintf(stderr, "%s: %s: %s\n", options.programName.c_str(), options.dataPath->c_str(), strerror(errno));
+		fprintf(stderr, "%s: %s: %s\n", options.programName.c_str(), escapedControls(*options.dataPath).c_str(),
+		        strerror(errno));
 		return false;
 	}
 	if (options.atlas)
@@ -241,17 +266,41 @@ static bool printSector(const Drawing &drawing)
 	return writeOutput(options, drawing.target, { scene, drawing.palette, drawing.fonts, title });
 }
 
-// Standard input is kept in a file, so that it can be read again once its
-// kind is known.
-static bool readsSector(const PrintOptions &options, bool *sector)
+// Whether writing the target would replace the data file, through any
+// name or link of it.
+static bool replacesInput(const Target &target)
 {
-	std::string reason;
-	if (*options.dataPath == "-" && !keepStandardInput(&reason)) {
-		fprintf(stderr, "%s: Cannot read stdin: %s\n", options.programName.c_str(), reason.c_str());
+	struct stat output;
+	return stat(target.path.c_str(), &output) == 0 && output.st_dev == input.status().st_dev &&
+	       output.st_ino == input.status().st_ino;
+}
+
+// The data file opened once, an output onto itself refused before
+// anything is read, and its kind told from what it holds.
+static bool openInput(const PrintOptions &options, const Target &target, bool *sector)
+{
+	const char *program = options.programName.c_str();
+	if (!input.open(*options.dataPath)) {
+		fprintf(stderr, "%s: Cannot open %s: %s\n", program, dataName(options).c_str(), strerror(errno));
 		return false;
 	}
-	*sector = isSectorFile(*options.dataPath);
+	if (replacesInput(target)) {
+		fprintf(stderr, "%s: %s: input file is output file\n", program, dataName(options).c_str());
+		return false;
+	}
+	FILE *data = input.fromStart();
+	if (!data)
+		return sayUnreadable(options);
+	*sector = isSectorFile(data);
 	return *sector || !wantsSector(options) || sayNotASector(options);
+}
+
+static bool readSubsectorInput(const PrintOptions &options)
+{
+	FILE *data = input.fromStart();
+	if (!data || !readSubsector(data, options.programName.c_str(), dataName(options).c_str(), &subsector))
+		return sayUnreadable(options);
+	return true;
 }
 
 int main(int argc, char **argv)
@@ -262,10 +311,10 @@ int main(int argc, char **argv)
 		return 1;
 	}
 	Target target;
-	bool sector;
-	if (!chooseTarget(options, &target) || !readsSector(options, &sector))
+	bool sector = false;
+	if (!chooseTarget(options, &target) || !openInput(options, target, &sector))
 		return 1;
-	if (!sector && !loadSubsectorFile(options.programName.c_str(), options.dataPath->c_str(), &subsector))
+	if (!sector && !readSubsectorInput(options))
 		return 1;
 	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
 	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp }, {} };

@@ -5,33 +5,61 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "sector/text.h"
 
-// Far beyond any sector file; endless input ends here instead of filling the disk.
-static const off_t keptInputLimit = off_t(64) << 20;
-
-bool keepStandardInput(std::string *reason)
+bool readWhole(int descriptor, size_t limit, std::string *bytes)
 {
-	FILE *kept = tmpfile();
-	bool ok = kept != nullptr;
 	char buffer[1 << 16];
-	off_t total = 0;
-	for (ssize_t got; ok && (got = read(STDIN_FILENO, buffer, sizeof buffer)) != 0;) {
-		if (got > 0 && (total += got) > keptInputLimit) {
+	bytes->clear();
+	for (ssize_t got; (got = read(descriptor, buffer, sizeof buffer)) != 0;) {
+		if (got < 0 && errno != EINTR)
+			return false;
+		if (got > 0 && bytes->size() + got > limit) {
 			errno = EFBIG;
-			ok = false;
-		} else
-			ok = got > 0 ? fwrite(buffer, 1, got, kept) == size_t(got) : errno == EINTR;
+			return false;
+		}
+		bytes->append(buffer, std::max<ssize_t>(got, 0));
 	}
-	ok = ok && fflush(kept) == 0 && dup2(fileno(kept), STDIN_FILENO) >= 0 &&
-	     lseek(STDIN_FILENO, 0, SEEK_SET) == 0;
-	if (!ok)
-		*reason = strerror(errno);
-	if (kept)
-		fclose(kept);
-	return ok;
+	return true;
+}
+
+DataInput::~DataInput()
+{
+	if (file_)
+		fclose(file_);
+	if (descriptor_ > STDIN_FILENO)
+		close(descriptor_);
+}
+
+bool DataInput::open(const std::string &path)
+{
+	descriptor_ = path == "-" ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+	if (descriptor_ < 0 || fstat(descriptor_, &status_) != 0)
+		return false;
+	inPlace_ = path != "-" && S_ISREG(status_.st_mode);
+	return true;
+}
+
+// A regular file is read again through its own descriptor; what is kept in
+// memory, through a stream of its own each time.
+FILE *DataInput::fromStart()
+{
+	if (file_ && inPlace_) {
+		clearerr(file_);
+		return fseek(file_, 0, SEEK_SET) == 0 ? file_ : nullptr;
+	}
+	if (file_)
+		fclose(file_);
+	file_ = nullptr;
+	if (inPlace_) {
+		file_ = fdopen(descriptor_, "r");
+		descriptor_ = file_ ? -1 : descriptor_;
+	} else if (read_ || (read_ = readWhole(descriptor_, dataInputLimit, &bytes_)))
+		file_ = fmemopen(&bytes_[0], bytes_.size(), "r");
+	return file_;
 }
 
 static bool holdsWorlds(const Sector &sector)
@@ -40,25 +68,17 @@ static bool holdsWorlds(const Sector &sector)
 	                   [](const SubsectorPart &part) { return !part.worlds.empty(); });
 }
 
-bool isSectorFile(const std::string &path)
+bool isSectorFile(FILE *input)
 {
-	bool standardInput = path == "-";
-	FILE *input = standardInput ? stdin : fopen(path.c_str(), "r");
 	FILE *silence = fopen("/dev/null", "w");
 	bool sector = false;
-	if (input && silence) {
+	if (silence) {
 		Sector trial;
 		Diagnostics quiet(silence);
 		sector = readSector(input, trial, quiet) &&
 		         (trial.format == tabFormat || trial.format == columnFormat || holdsWorlds(trial));
-	}
-	if (silence)
 		fclose(silence);
-	if (standardInput) {
-		clearerr(stdin);
-		sector = fseek(stdin, 0, SEEK_SET) == 0 && sector;
-	} else if (input)
-		fclose(input);
+	}
 	return sector;
 }
 

@@ -7,20 +7,49 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include "scene/scene.h"
 #include "sector/sector.h"
 
-// Standard input moved to a temporary file that stands in for it, so that
-// it can be read twice; false with the reason when that failed, or when it
-// runs past 64 MiB.
-bool keepStandardInput(std::string *reason);
+// Far beyond any sector file; endless input ends here.
+constexpr size_t dataInputLimit = size_t(64) << 20;
 
-// Whether the data file ("-": standard input, kept) holds a sector in a
-// format hxm-sector reads: a delimited format, known by its header, or
-// classic lines with at least one world. Says nothing; false also when
-// the file cannot be read, which its reading then says.
-bool isSectorFile(const std::string &path);
+// What was read from a descriptor up to its end, at most `limit` bytes;
+// false with errno when reading failed, EFBIG when there was more.
+bool readWhole(int descriptor, size_t limit, std::string *bytes);
+
+// The data file, opened once and read from its start as often as asked: a
+// regular file in place; standard input and anything else (a FIFO, a pipe,
+// a device) read once into memory, within dataInputLimit.
+class DataInput {
+public:
+	DataInput() = default;
+	DataInput(const DataInput &) = delete;
+	DataInput &operator=(const DataInput &) = delete;
+	~DataInput();
+
+	// Opens `path` ("-": standard input) and reads nothing yet; false with errno.
+	bool open(const std::string &path);
+	// The file's identity, to tell whether an output would replace it.
+	const struct stat &status() const { return status_; }
+	// The input from its start, read into memory the first time where it
+	// is not read in place; null with errno when it cannot be read.
+	FILE *fromStart();
+
+private:
+	int descriptor_ = -1;
+	struct stat status_ = {};
+	bool inPlace_ = false;   // a regular file named, not standard input
+	std::string bytes_;   // all of it, unless it is read in place
+	bool read_ = false;   // into bytes_
+	FILE *file_ = nullptr;
+};
+
+// Whether `input` holds a sector in a format hxm-sector reads: a
+// delimited format, known by its header, or classic lines with at least one
+// world. Says nothing; false also when it cannot be read.
+bool isSectorFile(FILE *input);
 
 // hxm-sector's messages, said as another program's: each line's
 // "hxm-sector: " becomes "PROGRAM: ".

@@ -15,7 +15,7 @@ class InputFile {
 public:
 	explicit InputFile(const std::string &path, bool standardInput = false)
 		: file(standardInput ? stdin : fopen(path.c_str(), "r")), owned(!standardInput) {}
-	explicit InputFile(FILE *opened) : file(opened), owned(true) {}
+	explicit InputFile(FILE *opened, bool owning = true) : file(opened), owned(owning) {}
 	~InputFile() { close(); }
 	InputFile(const InputFile &) = delete;
 	InputFile &operator=(const InputFile &) = delete;
@@ -138,15 +138,13 @@ static void sayNoMetadata(const std::string &dataPath, const Sector &sector, con
 	                 " (" + formatName(sector.format) + " files hold no routes or borders; -m names the metadata)");
 }
 
-bool loadSector(const std::string &path, const char *metadataPath, Sector &sector, Diagnostics &diagnostics)
+// The sector from `input`, then its close by `input`'s owner, when it is
+// one; `path` names it in messages and places the metadata beside it.
+static bool readSectorFrom(InputFile &input, const std::string &path, const char *metadataPath, Sector &sector,
+                           Diagnostics &diagnostics)
 {
-	bool standardInput = path == "-", metadataFound;
-	diagnostics.setSource(standardInput ? "stdin" : path);
-	InputFile input(path, standardInput);
-	if (!input.get()) {
-		diagnostics.warn("Cannot open " + shownName(path) + ": " + strerror(errno));
-		return false;
-	}
+	bool metadataFound;
+	diagnostics.setSource(path == "-" ? "stdin" : path);
 	if (!readMetadataFor(path, metadataPath, sector, diagnostics, metadataFound))
 		return false;
 	bool read = readSector(input.get(), sector, diagnostics);
@@ -159,6 +157,23 @@ bool loadSector(const std::string &path, const char *metadataPath, Sector &secto
 	if (!metadataFound)
 		sayNoMetadata(path, sector, diagnostics);
 	return true;
+}
+
+bool loadSector(const std::string &path, const char *metadataPath, Sector &sector, Diagnostics &diagnostics)
+{
+	InputFile input(path, path == "-");
+	if (!input.get()) {
+		diagnostics.warn("Cannot open " + shownName(path) + ": " + strerror(errno));
+		return false;
+	}
+	return readSectorFrom(input, path, metadataPath, sector, diagnostics);
+}
+
+bool loadSector(FILE *opened, const std::string &path, const char *metadataPath, Sector &sector,
+                Diagnostics &diagnostics)
+{
+	InputFile input(opened, false);
+	return readSectorFrom(input, path, metadataPath, sector, diagnostics);
 }
 
 // No name part is longer than this many bytes, so that the file's whole

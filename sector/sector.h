@@ -71,6 +71,9 @@ void applyMetadata(const SectorMetadata &metadata, Sector &sector);
 // named, or FILE.xml beside it when there is one. Every failure is said;
 // only an unreadable data file or named metadata file returns false (files.cpp).
 bool loadSector(const std::string &path, const char *metadataPath, Sector &sector, Diagnostics &diagnostics);
+// The same from a file opened by the caller, which `path` names.
+bool loadSector(FILE *input, const std::string &path, const char *metadataPath, Sector &sector,
+                Diagnostics &diagnostics);
 
 // Writing (write.cpp). The title made of the names known, for subsector `index`.
 std::string defaultTitle(const Sector &sector, int index);

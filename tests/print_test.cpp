@@ -11,6 +11,7 @@
 #include <memory>
 #include <png.h>
 #include <regex>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -680,8 +681,8 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 		{ { "-r2401", data }, "hxm-print: 2401: not a resolution from 10 to 2400 dpi\n" },
 		{ { "-r", "300dpi", data }, "hxm-print: 300dpi: not a resolution from 10 to 2400 dpi\n" },
 		{ { "-P", "a5", data }, "hxm-print: a5: unknown page; use a4, letter or fit\n" },
-		{ { "nosuch.dat" }, "hxm-print: Cannot open nosuch.dat for input\n" },
-		{ { "" }, "hxm-print: Cannot open \"\" for input\n" },
+		{ { "nosuch.dat" }, "hxm-print: Cannot open nosuch.dat: No such file or directory\n" },
+		{ { "" }, "hxm-print: Cannot open \"\": No such file or directory\n" },
 		{ { "-z", data }, "hxm-print: Unrecognized flag '-z'\n+" },
 		{ { "-bwx", data }, "hxm-print: Unrecognized flag '-bwx'\n+" },
 		{ { data, "-o" }, "hxm-print: No parameter supplied for argument '-o'\n+" },
@@ -717,6 +718,47 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 	}
 }
 
+// Names and option values with control characters (ESC, BEL, CSI as a
+// byte and as UTF-8) are quoted with them escaped, and a title's go into
+// the PDF's properties and text escaped: before, each went out raw.
+TEST(PrintCommandLine, ControlCharactersAreQuotedEscaped)
+{
+	TempDir dir;
+	const std::string title = "\x1b]0;T\x07", csi = "\x9b" "2J\xc2\x9b", data = examplePath("two-worlds.dat"),
+	                  sector = fixture("sector/edges.sec"), shownTitle = "\\x1b]0;T\\x07", shownCsi = "\\x9b2J\\x9b";
+	struct Quoted {
+		std::vector<std::string> args;
+		std::string errors;
+	};
+	const Quoted cases[] = {
+		{ { "-o", title + ".jpg", data }, "hxm-print: " + shownTitle + ".jpg: unknown output format" },
+		{ { "-r", csi, data }, "hxm-print: " + shownCsi + ": not a resolution" },
+		{ { "-P", title, data }, "hxm-print: " + shownTitle + ": unknown page" },
+		{ { "-s", title, sector }, "hxm-print: no subsector \"" + shownTitle + "\"" },
+		{ { "-q", csi, sector }, "hxm-print: no quadrant \"" + shownCsi + "\"" },
+		{ { "-" + title, data }, "hxm-print: Unrecognized flag '-" + shownTitle + "'\n" },
+		{ { data, "-fg" + csi, "-r" }, "hxm-print: No parameter supplied for argument '-r'\n" },
+		{ { data, csi }, "hxm-print: No support for multiple data files (" + data + " and " + shownCsi + ")\n" },
+		{ { "-s", "C", title }, "hxm-print: Cannot open " + shownTitle },
+		{ { "-o", "m.png", "-r10", "-fg", title, "-bg", csi, data },
+		  "hxm-print: " + shownCsi + " - no such color in database\n\tusing default value\n"
+		  "hxm-print: " + shownTitle + " - not in color database...using black instead\n" },
+		{ { "-o", "missing/" + title + ".pdf", data }, "hxm-print: Cannot write missing/" + shownTitle + ".pdf: " },
+	};
+	for (const Quoted &c : cases) {
+		PrintRun run = runPrint(c.args, dir.path);
+		EXPECT_EQ(run.errors.substr(0, c.errors.size()), c.errors);
+		EXPECT_EQ(run.errors.find_first_of("\x1b\x07\x9b"), std::string::npos) << run.errors;
+	}
+	writeFile(dir.path + "/t.dat", "@ Esc" + title + "Title\n" + readFile(data).substr(readFile(data).find('\n') + 1));
+	ASSERT_EQ(runPrint({ "t.dat" }, dir.path).status, 0);
+	std::string info = commandOutput("pdfinfo " + dir.path + "/t.pdf"),
+	            text = commandOutput("pdftotext " + dir.path + "/t.pdf -");
+	EXPECT_NE(info.find("Esc" + shownTitle + "Title"), std::string::npos) << info;
+	EXPECT_NE(text.find("Esc" + shownTitle + "Title"), std::string::npos) << text;
+	EXPECT_EQ((info + text).find_first_of("\x1b\x07"), std::string::npos);
+}
+
 // The default name, a value attached, standard input, and an earlier file
 // replaced.
 TEST(PrintCommandLine, OutputNamesAndStandardInput)
@@ -745,6 +787,73 @@ TEST(PrintCommandLine, EndlessStandardInputIsRefused)
 	EXPECT_EQ(waitForExit(pid, 60000), 1);
 	EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: Cannot read stdin: File too large\n");
 	EXPECT_TRUE(filesIn(dir.path).empty());
+}
+
+// ---- the data file: read once, never replaced
+
+// An output that is the input, by its name, a link or standard input, is
+// refused before anything is read: before, the input was read as a map
+// and replaced with an empty one.
+TEST(PrintInput, AnOutputOntoItsInputIsRefused)
+{
+	TempDir dir, scratch;
+	const std::string precious = "%PDF-1.5 not a map\n";
+	for (const char *name : { "precious.pdf", "x.png" })
+		writeFile(dir.path + "/" + name, precious);
+	ASSERT_EQ(symlink("x.png", (dir.path + "/soft.png").c_str()), 0);
+	ASSERT_EQ(link((dir.path + "/x.png").c_str(), (dir.path + "/hard.png").c_str()), 0);
+	struct Refused {
+		std::vector<std::string> args;
+		std::string input;   // named in the message
+	};
+	const Refused cases[] = {
+		{ { "precious.pdf" }, "precious.pdf" }, { { "-o", "x.png", "x.png" }, "x.png" },
+		{ { "-o", "soft.png", "x.png" }, "x.png" }, { { "-o", "x.png", "soft.png" }, "soft.png" },
+		{ { "-o", "hard.png", "./x.png" }, "./x.png" },
+	};
+	for (const Refused &c : cases) {
+		PrintRun run = runPrint(c.args, dir.path);
+		EXPECT_EQ(run.status, 1);
+		EXPECT_EQ(run.errors, "hxm-print: " + c.input + ": input file is output file\n");
+	}
+	pid_t pid = startPrint({ "-o", "x.png", "-" }, dir.path, scratch.path + "/stderr", dir.path + "/x.png");
+	EXPECT_EQ(waitForExit(pid, 60000), 1);
+	EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: stdin: input file is output file\n");
+	EXPECT_EQ(readFile(dir.path + "/precious.pdf"), precious);
+	EXPECT_EQ(readFile(dir.path + "/x.png"), precious);
+	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "hard.png", "precious.pdf", "soft.png", "x.png" }));
+}
+
+// A FIFO and a pipe (bash's <(...)) are read once, into memory: before, a
+// FIFO was opened twice and hung, and a pipe was read empty the second
+// time. Each draws what the regular file draws; a folder says why not.
+TEST(PrintInput, AFifoOrAPipeIsReadOnce)
+{
+	TempDir dir;
+	const std::string sector = fixture("sector/edges.sec"), subsector = examplePath("two-worlds.dat");
+	ASSERT_EQ(mkfifo((dir.path + "/fifo").c_str(), 0600), 0);
+	ASSERT_EQ(runPrint({ "-s", "C", "-r10", "-o", "sector.png", sector }, dir.path).status, 0);
+	ASSERT_EQ(runPrint({ "-r10", "-o", "subsector.png", subsector }, dir.path).status, 0);
+	struct Read {
+		std::string command, same;
+	};
+	const Read cases[] = {
+		{ "timeout 20 cat " + sector + " >fifo & " HXM_PRINT_BINARY " -s C -r10 -o out.png fifo", "sector.png" },
+		{ "timeout 20 cat " + subsector + " >fifo & " HXM_PRINT_BINARY " -r10 -o out.png fifo", "subsector.png" },
+		{ HXM_PRINT_BINARY " -s C -r10 -o out.png <(cat " + sector + ")", "sector.png" },
+		{ HXM_PRINT_BINARY " -r10 -o out.png <(" HXM_SECTOR_BINARY " -s C " + sector + " 2>/dev/null)",
+		  "sector.png" },
+	};
+	for (const Read &c : cases) {
+		std::string command = "cd " + dir.path + " && timeout 20 bash -c '" + c.command + "' 2>errors";
+		EXPECT_EQ(system(command.c_str()), 0) << c.command << ": " << readFile(dir.path + "/errors");
+		EXPECT_TRUE(readFile(dir.path + "/out.png") == readFile(dir.path + "/" + c.same)) << c.command;
+		unlink((dir.path + "/out.png").c_str());
+	}
+	std::filesystem::create_directory(dir.path + "/maps");
+	PrintRun run = runPrint({ "maps" }, dir.path);
+	EXPECT_EQ(run.status, 1);
+	EXPECT_EQ(run.errors, "hxm-print: Cannot read maps: Is a directory\n");
 }
 
 // ---- failures to write, and stop signals
