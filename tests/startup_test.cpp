@@ -79,7 +79,7 @@ TEST(StartUp, ControlCharactersOfNamesAndOptionsAreQuotedEscaped)
 		{ { "-p", "-fn", csi, sample }, "hxm: Cannot open font \"\\x9b2J \\x9b2J\"\n" },
 		{ { "-p", "-fg", title, sample }, "hxm: \\x1b]0;T\\x07 - not in color database...using black instead\n" },
 		{ { "-p", "-bg", csi, sample }, "hxm: \\x9b2J \\x9b2J - no such color in database\n\tusing default value\n" },
-		{ { "-p", title + ".dat" }, "hxm: \\x1b]0;T\\x07.dat:2: world at hex 0000 lies on no grid position; skipped\n" },
+		{ { "-p", title + ".dat" }, "hxm: \\x1b]0;T\\x07.dat:2: hex 0000 lies on no grid position" },
 		{ { "-" + title, sample }, "hxm: Unrecognized flag '-\\x1b]0;T\\x07'\n" },
 		{ { sample, "-fn" + csi, "-fb" }, "hxm: No parameter supplied for argument '-fb'\n" },
 		{ { sample, "\x07" }, "hxm: No support for multiple data files (" + sample + " and \\x07)\n" },
