@@ -207,6 +207,14 @@ GC penGC(const Figure &figure)
 	return figure.color == background ? eraseGC : mainGC;
 }
 
+int slotIsCheckered(int slot)
+{
+	for (const GcRow &row : gcTable)
+		if (row.color == slot && row.tiledIfBlack && palette[slot] == blackPixel)
+			return 1;
+	return 0;
+}
+
 void loadFonts(void)
 {
 	xcb_connection_t *connection = XGetXCBConnection(display);

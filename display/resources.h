@@ -50,6 +50,8 @@ void createGraphicsContexts(Window window);
 // The GC made for the pen of `figure`, and the font of a FontRole.
 GC penGC(const Figure &figure);
 XFontStruct *roleFont(int role);
+// Whether figures in `slot` are drawn in the checker tile: their colour fell to black.
+int slotIsCheckered(int slot);
 void createIcons(Window window);
 
 #endif

@@ -8,15 +8,49 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <X11/keysym.h>
+
 #include "display/resources.h"
 #include "dump/xwd.h"
 #include "interaction/panel.h"
+#include "shown/shownmap.h"
 #include "state/mapstate.h"
 #include "state/options.h"
+#include "state/view.h"
 #include "state/xstate.h"
 #include "subsector/visible.h"
 
-static const long mapEventMask = KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask;
+static const long mapEventMask =
+	KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
+
+// The keys of the map window that change the view; q quits.
+struct ViewKey {
+	KeySym key;
+	ViewAction action;
+};
+
+static const ViewKey viewKeys[] = {
+	/* key              action */
+	{ XK_plus,          zoomIn },
+	{ XK_equal,         zoomIn },
+	{ XK_KP_Add,        zoomIn },
+	{ XK_minus,         zoomOut },
+	{ XK_KP_Subtract,   zoomOut },
+	{ XK_0,             fitToWindow },
+	{ XK_KP_0,          fitToWindow },
+	{ XK_1,             oneToOne },
+	{ XK_KP_1,          oneToOne },
+	{ XK_Left,          panLeft },
+	{ XK_Right,         panRight },
+	{ XK_Up,            panUp },
+	{ XK_Down,          panDown },
+};
+
+// The wheel zooms around the pointer; button 2 drags the map.
+enum { wheelIn = Button4, wheelOut = Button5 };
+
+// Where the last drag event left the pointer.
+static int dragX, dragY;
 
 static XIOErrorHandler xlibIOErrorHandler;
 
@@ -68,6 +102,22 @@ static ResourceNames resourceNames(void)
 	return names;
 }
 
+// The map window as large as the screen's work area allows, the map fitted
+// to it; a print-only run shows nothing and asks the screen nothing.
+static void createWindows(int argc, char **argv)
+{
+	ScreenArea area = {};
+	WindowPlace place = wholeMapPlace;
+	if (!options.printOnly)
+		place = placeMapWindow(area = workArea());
+	view.regionWidth = mapWidth;
+	view.regionHeight = mapWindowHeight;
+	fitView(&view, place.width, place.height);
+	mapWindow = createTopLevelWindow("SUB-SECTOR", place, palette[foreground], palette[background], argc, argv);
+	if (!options.printOnly)
+		createControlPanel(placePanel(place, area), argc, argv);
+}
+
 static void startUp(int argc, char **argv)
 {
 	if (!parseCommandLine(argc, argv)) {
@@ -80,10 +130,7 @@ static void startUp(int argc, char **argv)
 	requestFontsAndColors(resourceNames());
 	loadFonts();
 	setUpPalette();
-	mapWindow = createTopLevelWindow("SUB-SECTOR", windowMargin, mapWidth, mapWindowHeight,
-	                                 palette[foreground], palette[background], argc, argv);
-	if (!options.printOnly)
-		createControlPanel(argc, argv);
+	createWindows(argc, argv);
 	createGraphicsContexts(mapWindow);
 	createIcons(mapWindow);
 }
@@ -107,11 +154,49 @@ static int buttonIndex(Window window)
 	return -1;
 }
 
-static int isQuitKey(XKeyEvent *key)
+// Returns 0 for the key q, which quits.
+static int pressKey(XKeyEvent *key)
 {
 	char text[10];
-	int length = XLookupString(key, text, sizeof text, nullptr, nullptr);
-	return length == 1 && text[0] == 'q';
+	KeySym symbol;
+	int length = XLookupString(key, text, sizeof text, &symbol, nullptr);
+	if (length == 1 && text[0] == 'q')
+		return 0;
+	for (const ViewKey &row : viewKeys)
+		if (row.key == symbol)
+			actOnView(row.action);
+	return 1;
+}
+
+static void pressMapButton(const XButtonEvent &press)
+{
+	if (press.button == wheelIn || press.button == wheelOut)
+		zoomMapAt(press.button == wheelIn ? 1 : -1, press.x, press.y);
+	dragX = press.x;
+	dragY = press.y;
+}
+
+// A drag takes the latest position of the pointer only.
+static void movePointer(XMotionEvent *motion)
+{
+	if (motion->window != mapWindow || !(motion->state & Button2Mask))
+		return;
+	while (XCheckTypedWindowEvent(display, mapWindow, MotionNotify, &currentEvent))
+		motion = &currentEvent.xmotion;
+	dragMap(motion->x - dragX, motion->y - dragY);
+	dragX = motion->x;
+	dragY = motion->y;
+}
+
+// A burst of new sizes fits the map once, to the last of them; the
+// exposure that follows draws it.
+static void configureMapWindow(XConfigureEvent *configure)
+{
+	if (configure->window != mapWindow)
+		return;
+	while (XCheckTypedWindowEvent(display, mapWindow, ConfigureNotify, &currentEvent))
+		configure = &currentEvent.xconfigure;
+	resizeMapWindow(configure->width, configure->height);
 }
 
 static void exposeWindow(const XExposeEvent &expose)
@@ -130,10 +215,18 @@ static int handleEvent(void)
 	switch (currentEvent.type) {
 	case ButtonPress: {
 		int index = buttonIndex(currentEvent.xbutton.window);
+		if (currentEvent.xbutton.window == mapWindow)
+			pressMapButton(currentEvent.xbutton);
 		return index < 0 || !pressPanelButton(index);
 	}
 	case KeyPress:
-		return !isQuitKey(&currentEvent.xkey);
+		return pressKey(&currentEvent.xkey);
+	case MotionNotify:
+		movePointer(&currentEvent.xmotion);
+		break;
+	case ConfigureNotify:
+		configureMapWindow(&currentEvent.xconfigure);
+		break;
 	case Expose:
 		exposeWindow(currentEvent.xexpose);
 		break;

@@ -3,16 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "display/renderer.h"
 #include "display/resources.h"
-#include "dump/xwd.h"
 #include "interaction/marking.h"
-#include "scene/scene.h"
+#include "shown/shownmap.h"
 #include "state/mapstate.h"
-#include "state/options.h"
 #include "state/xstate.h"
-
-enum { panelWidth = 110, panelHeight = 180 };
 
 namespace {
 // An action button is highlighted while its action runs, a toggle button
@@ -37,9 +32,6 @@ static const PanelButton panelButtons[buttonCount] = {
 	{ "QUIT",          actionButton,  nullptr },
 };
 
-// The labels the map shows.
-static DisplayToggles displayToggles = allLabelsShown;
-
 Window buttonWindows[buttonCount];
 
 // The highlights of the action buttons; a toggle button shows its toggle.
@@ -51,19 +43,9 @@ static int32_t highlighted(int index)
 	return button.kind == toggleButton ? displayToggles.*button.toggle : buttonHighlights[index];
 }
 
-// Right of the map when the screen has room for both side by side, borders
-// included; otherwise over the map's top-left corner.
-static int panelX(void)
+void createControlPanel(const WindowPlace &place, int argc, char **argv)
 {
-	int room = DisplayWidth(display, DefaultScreen(display)) >=
-	           panelBesideX + panelWidth + 2 * windowBorder;
-	return room ? panelBesideX : windowMargin;
-}
-
-void createControlPanel(int argc, char **argv)
-{
-	panelWindow = createTopLevelWindow("PANEL", panelX(), panelWidth, panelHeight,
-	                                   palette[foreground], palette[background], argc, argv);
+	panelWindow = createTopLevelWindow("PANEL", place, palette[foreground], palette[background], argc, argv);
 	for (int i = 0; i < buttonCount; i++)
 		buttonWindows[i] = XCreateSimpleWindow(display, panelWindow, buttonInset,
 		                                       buttonInset + buttonPitch * i, buttonWidth,
@@ -88,31 +70,17 @@ void redrawPanel(void)
 	XFlush(display);
 }
 
-void drawMapWindow(void)
-{
-	drawMap(mapWindow, subsector, displayToggles, marking.markedBorders, marking.markedBorderCount);
-}
-
-int dumpShownMap(void)
-{
-	return writeMapDump(options.programName, subsector, displayToggles, marking.markedBorders,
-	                    marking.markedBorderCount);
-}
-
-static void renderMapWindow(void)
-{
-	XClearWindow(display, mapWindow);
-	drawMapWindow();
-}
-
-// An exposure during marking left a part of the map blank: one drawing of
-// the map mends all of it.
+// An exposure during marking left a part of the map blank, and the rubber
+// band's inversions since then may have left lines on it: the map is drawn
+// afresh once, as is a map whose window changed size meanwhile.
 static int markAndRedraw(void)
 {
-	int exposed;
-	int goOn = markBorders(&exposed);
-	if (goOn && exposed)
-		drawMapWindow();
+	int exposed, width, height;
+	int goOn = markBorders(&exposed, &width, &height);
+	if (goOn && width)
+		resizeMapWindow(width, height);
+	if (goOn && (exposed || width))
+		renderMapWindow();
 	return goOn;
 }
 

@@ -4,6 +4,8 @@
 
 #include <X11/Xlib.h>
 
+#include "state/placement.h"
+
 // Button indices, top to bottom, which also index buttonWindows.
 enum {
 	markBorderButton, clearBorderButton, printMapButton,
@@ -16,15 +18,11 @@ enum { buttonInset = 5, buttonWidth = 100, buttonHeight = 20, buttonPitch = 25, 
 
 extern Window buttonWindows[buttonCount];
 
-void createControlPanel(int argc, char **argv);
+void createControlPanel(const WindowPlace &place, int argc, char **argv);
 void redrawPanel(void);
 
 // Returns non-zero when the program is to end: QUIT, or the window manager's
 // close or a stop signal during marking.
 int pressPanelButton(int index);
-
-// The map as it is shown now, drawn into the map window or written as a dump.
-void drawMapWindow(void);
-int dumpShownMap(void);
 
 #endif

@@ -1,3 +1,6 @@
 #include "state/mapstate.h"
 
 Subsector subsector;
+DisplayToggles displayToggles = allLabelsShown;
+Marking marking;
+View view;

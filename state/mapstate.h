@@ -1,9 +1,29 @@
-// The subsector the run shows, read once at start-up.
+// The map the run shows: the subsector read once at start-up, the label
+// sets shown, and the borders the user marks on it.
 #ifndef HXM_MAPSTATE_H
 #define HXM_MAPSTATE_H
 
-#include "subsector/subsector.h"
+#include <cstdint>
+
+#include "scene/scene.h"
+#include "state/view.h"
 
 extern Subsector subsector;
+
+// The labels the map shows.
+extern DisplayToggles displayToggles;
+
+// The borders the user marks on the map, in map units, and where the latest
+// marking began, which CLEAR BORDER cuts them back to.
+struct Marking {
+	BorderSegment markedBorders[maxBorders];
+	int32_t markedBorderCount;
+	int32_t clearMark;
+};
+
+extern Marking marking;
+
+// How the map window shows the map.
+extern View view;
 
 #endif

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <X11/Xlib-xcb.h>
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <xcb/xcb.h>
 #include <xcb/xcbext.h>
@@ -30,22 +31,44 @@ static int wakePipe[2] = { -1, -1 };
 static volatile sig_atomic_t awaitedConnection = -1;
 static volatile sig_atomic_t connectionEnded;
 
-Window createTopLevelWindow(const char *name, int x, int width, int height, unsigned long borderPixel,
+Window createTopLevelWindow(const char *name, const WindowPlace &place, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv)
 {
 	Window root = RootWindow(display, DefaultScreen(display));
-	Window window = XCreateSimpleWindow(display, root, x, windowMargin, width, height, windowBorder,
-	                                    borderPixel, backgroundPixel);
+	Window window = XCreateSimpleWindow(display, root, place.x, place.y, place.width, place.height,
+	                                    windowBorder, borderPixel, backgroundPixel);
 	XSizeHints hints = {};
-	hints.flags = PPosition | PSize;
-	hints.x = x;
-	hints.y = windowMargin;
-	hints.width = width;
-	hints.height = height;
+	hints.flags = PPosition | PSize | (place.minWidth ? PMinSize : 0);
+	hints.x = place.x;
+	hints.y = place.y;
+	hints.width = place.width;
+	hints.height = place.height;
+	hints.min_width = place.minWidth;
+	hints.min_height = place.minHeight;
 	XSetStandardProperties(display, window, name, name, None, argv, argc, &hints);
 	XClassHint classHint = { (char *)"hxm", (char *)"Hxm" };
 	XSetClassHint(display, window, &classHint);
 	return window;
+}
+
+ScreenArea workArea(void)
+{
+	int screen = DefaultScreen(display);
+	ScreenArea area = { 0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen) };
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char *data = nullptr;
+	Atom workAreaAtom = XInternAtom(display, "_NET_WORKAREA", False);
+	if (XGetWindowProperty(display, RootWindow(display, screen), workAreaAtom, 0, 4, False, XA_CARDINAL,
+	                       &type, &format, &count, &after, &data) == Success &&
+	    type == XA_CARDINAL && format == 32 && count == 4) {
+		const long *values = (const long *)data;
+		if (values[2] > 0 && values[3] > 0)
+			area = { (int32_t)values[0], (int32_t)values[1], (int32_t)values[2], (int32_t)values[3] };
+	}
+	XFree(data);
+	return area;
 }
 
 void acceptWindowManagerClose(void)

@@ -13,11 +13,15 @@ extern Window mapWindow;
 extern Window panelWindow;
 extern XEvent currentEvent;
 
-// A top-level window at (x, 10) with a border of 1 in its colours and its
-// standard properties: the name, the command that started us, and a
-// program-chosen position and size.
-Window createTopLevelWindow(const char *name, int x, int width, int height, unsigned long borderPixel,
+// A top-level window with a border of 1 in its colours and its standard
+// properties: the name, the command that started us, and a program-chosen
+// position and size (and a minimum size where the place has one).
+Window createTopLevelWindow(const char *name, const WindowPlace &place, unsigned long borderPixel,
                             unsigned long backgroundPixel, int argc, char **argv);
+
+// The root window's _NET_WORKAREA of the first desktop, where the window
+// manager sets one, else the whole screen.
+ScreenArea workArea(void);
 
 // Asks the window manager to send its close of either top-level window as a
 // message (instead of killing the connection); isCloseRequest tells such a
