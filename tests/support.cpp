@@ -487,11 +487,14 @@ int waitForFile(const std::string &path, int milliseconds)
 	return 0;
 }
 
-void startSession(Session *s, const std::vector<std::string> &args, const std::vector<std::string> &serverArgs)
+void startSession(Session *s, const std::vector<std::string> &args, const std::vector<std::string> &serverArgs,
+                  void (*prepare)(Display *))
 {
 	s->server = startServer(serverArgs);
 	s->display = XOpenDisplay(s->server.name.c_str());
 	EXPECT_NE(s->display, nullptr);
+	if (prepare && s->display)
+		prepare(s->display);
 	s->pid = startHxm(args, s->dir.path, s->server.name, s->dir.path + "/errors");
 }
 
@@ -597,9 +600,9 @@ Session::~Session() { endSession(this); }
 
 // The panel is mapped last.
 Window startShownSession(Session *s, const std::vector<std::string> &args,
-                         const std::vector<std::string> &serverArgs)
+                         const std::vector<std::string> &serverArgs, void (*prepare)(Display *))
 {
-	startSession(s, args, serverArgs);
+	startSession(s, args, serverArgs, prepare);
 	Window map = findWindow(s->display, "SUB-SECTOR", 5000);
 	return map && findWindow(s->display, "PANEL", 5000) ? map : 0;
 }

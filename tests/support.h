@@ -141,8 +141,10 @@ struct Session {
 	~Session();
 };
 const std::vector<std::string> sessionScreen = { "-screen", "0", "1280x1200x24" };
+// `prepare`, if given, sets up the server before the program starts.
 void startSession(Session *session, const std::vector<std::string> &args,
-                  const std::vector<std::string> &serverArgs = sessionScreen);
+                  const std::vector<std::string> &serverArgs = sessionScreen,
+                  void (*prepare)(Display *) = nullptr);
 
 // A relay over TCP on this host between the program and a server, for a
 // link that a test slows down or breaks: once slowed, the server's bytes
@@ -163,7 +165,8 @@ void endSession(Session *session);   // may come early; the session's end repeat
 // startSession, then waits until both windows show; returns the map window
 // once they do, 0 if they did not.
 Window startShownSession(Session *session, const std::vector<std::string> &args,
-                         const std::vector<std::string> &serverArgs = sessionScreen);
+                         const std::vector<std::string> &serverArgs = sessionScreen,
+                         void (*prepare)(Display *) = nullptr);
 
 // Covers the screen's top-left `width` by `height` pixels with a window of
 // our own, then takes it away, so that what lay below is exposed.
