@@ -24,10 +24,12 @@ static const long mapEventMask =
 	KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 
 // The keys of the map window that change the view; q quits.
+namespace {
 struct ViewKey {
 	KeySym key;
 	ViewAction action;
 };
+}  // namespace
 
 static const ViewKey viewKeys[] = {
 	/* key              action */

@@ -14,6 +14,7 @@
 #include "state/view.h"
 #include "state/xstate.h"
 
+namespace {
 struct Frame {
 	Pixmap pixmap;          // the window's picture
 	int width, height;
@@ -22,6 +23,7 @@ struct Frame {
 	int wholeMapCurrent;
 	GC copyGC;              // copies without graphics exposures
 };
+}  // namespace
 
 static Frame frame;
 
