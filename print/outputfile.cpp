@@ -45,9 +45,18 @@ static void catchStopSignals(void)
 }
 
 // The temporary file sits beside the target, so that the rename stays in
-// one file system: "TARGET.XXXXXX".
+// one file system: "TARGET.XXXXXX", its stem cut so that the name stays
+// within what a folder takes when the target's is.
+static std::string temporaryFor(const std::string &target)
+{
+	static const char suffix[] = ".XXXXXX";
+	size_t slash = target.rfind('/'), stem = slash == std::string::npos ? 0 : slash + 1;
+	size_t room = NAME_MAX - (sizeof suffix - 1);
+	return target.substr(0, stem) + target.substr(stem, room) + suffix;
+}
+
 OutputFile::OutputFile(const std::string &programName, const std::string &target)
-    : target_(target), temporary_(target + ".XXXXXX")
+    : target_(target), temporary_(temporaryFor(target))
 {
 	if (temporary_.size() > PATH_MAX) {
 		openError_ = ENAMETOOLONG;

@@ -890,6 +890,21 @@ TEST(PrintFailures, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary)
 	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "folder.png", "map.pdf" }));
 }
 
+// Names of 249 to 255 bytes, the longest a folder takes, are written:
+// before, the temporary name 7 bytes longer failed as too long.
+TEST(PrintFailures, TheLongestNamesAreWritten)
+{
+	TempDir dir;
+	for (size_t length : { 249, 255 }) {
+		std::string name = std::string(length - 4, 'n') + ".png";
+		PrintRun run = runPrint({ "-r10", "-o", name, examplePath("two-worlds.dat") }, dir.path);
+		EXPECT_EQ(run.status, 0) << run.errors;
+		EXPECT_EQ(filesIn(dir.path), std::vector<std::string>{ name });
+		EXPECT_EQ(readFile(dir.path + "/" + name).compare(1, 3, "PNG"), 0);
+		unlink((dir.path + "/" + name).c_str());
+	}
+}
+
 // A stop signal while the image is written: the message, status 1, the
 // earlier file kept, no temporary file. 2400 dpi takes long enough to be
 // caught while writing.
