@@ -282,9 +282,28 @@ static bool writeFile(const std::string &path, const Sector &sector, int index, 
 	return false;
 }
 
-int writeSubsectorFiles(const std::string &folder, const Sector &sector, const Diagnostics &diagnostics)
+// The file among the sixteen that is the input, through any name or link
+// of it, is said; none is written then.
+static bool replacesInput(const std::string &folder, const Sector &sector, const std::string &inputPath,
+                          const Diagnostics &diagnostics)
 {
-	if (!useFolder(folder, diagnostics))
+	struct stat input, output;
+	if ((inputPath == "-" ? fstat(STDIN_FILENO, &input) : stat(inputPath.c_str(), &input)) != 0)
+		return false;
+	for (int index = 0; index < subsectorCount; index++) {
+		std::string path = folder + "/" + subsectorFileName(sector, index);
+		if (stat(path.c_str(), &output) == 0 && output.st_dev == input.st_dev && output.st_ino == input.st_ino) {
+			diagnostics.warn(path + ": input file is output file");
+			return true;
+		}
+	}
+	return false;
+}
+
+int writeSubsectorFiles(const std::string &folder, const Sector &sector, const std::string &inputPath,
+                        const Diagnostics &diagnostics)
+{
+	if (!useFolder(folder, diagnostics) || replacesInput(folder, sector, inputPath, diagnostics))
 		return 0;
 	for (int index = 0; index < subsectorCount; index++) {
 		std::string path = folder + "/" + subsectorFileName(sector, index), reason;

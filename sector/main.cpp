@@ -128,7 +128,7 @@ static bool write(const SectorOptions &options, const Sector &sector, const Diag
 	}
 	int first = chosenSubsector(options), count = 1;
 	if (options.folder)
-		count = writeSubsectorFiles(options.folder, sector, diagnostics);
+		count = writeSubsectorFiles(options.folder, sector, options.path, diagnostics);
 	else
 		writeSubsector(stdout, sector, first, options.title ? asUtf8(options.title) : defaultTitle(sector, first),
 		               diagnostics);

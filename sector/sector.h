@@ -93,8 +93,10 @@ ConversionCounts countsOf(const Sector &sector, int first, int last);
 // Writes all sixteen files into `folder`, made when it is missing, named by
 // letter and name: "C-Regina.dat", or "C.dat" without a name (files.cpp).
 // Each file is written under a temporary name, then renamed. The first that fails is said with
-// its reason and ends the writing; those written stay. Returns the number
-// written, A onwards: all sixteen on success.
-int writeSubsectorFiles(const std::string &folder, const Sector &sector, const Diagnostics &diagnostics);
+// its reason and ends the writing; those written stay. None is written when
+// one would replace the input at `inputPath` ("-": standard input). Returns
+// the number written, A onwards: all sixteen on success.
+int writeSubsectorFiles(const std::string &folder, const Sector &sector, const std::string &inputPath,
+                        const Diagnostics &diagnostics);
 
 #endif

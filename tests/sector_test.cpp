@@ -388,6 +388,26 @@ TEST(SectorTool, AllSixteenStopAtAFileThatCannotBeWritten)
 	}
 }
 
+// A file of the sixteen that is the input, by its name or a link, is
+// refused before any is written: before, the input was replaced.
+TEST(SectorTool, AllSixteenNeverReplaceTheInput)
+{
+	TempDir dir;
+	ASSERT_EQ(mkdir((dir.path + "/files").c_str(), 0777), 0);
+	writeFile(dir.path + "/files/D.dat", namedSector);
+	writeFile(dir.path + "/files/D.xml", namedMetadata);
+	ASSERT_EQ(link((dir.path + "/files/D.dat").c_str(), (dir.path + "/hard.sec").c_str()), 0);
+	for (const char *arguments : { "-a files files/D.dat", "-a files hard.sec", "-a ./files - <files/D.dat" }) {
+		Output run = sectorTool(arguments, dir.path);
+		EXPECT_EQ(run.status, 1) << arguments;
+		std::string folder = std::string(arguments).find("./") == std::string::npos ? "files" : "./files";
+		EXPECT_NE(run.errors.find("hxm-sector: " + folder + "/D.dat: input file is output file\n"), std::string::npos)
+		    << run.errors;
+		EXPECT_EQ(filesIn(dir.path + "/files"), (std::vector<std::string>{ "D.dat", "D.xml" })) << arguments;
+		EXPECT_EQ(readFile(dir.path + "/files/D.dat"), namedSector);
+	}
+}
+
 TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
 {
 	TempDir dir;
