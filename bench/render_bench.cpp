@@ -14,6 +14,8 @@
 
 #include "geometry/hexgeometry.h"
 #include "inprocess.h"
+#include "shown/shownmap.h"
+#include "state/mapstate.h"
 #include "state/xstate.h"
 
 static int setUp(void)
@@ -72,5 +74,59 @@ static void printOnlyRun(benchmark::State &state)
 		state.SkipWithError("cleanup failed");
 }
 BENCHMARK(printOnlyRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The map window as a screen too small for the map shows it: fitted into
+// the window hxm opens there (range 0: 1366 x 768, 1: 1920 x 1080), or at
+// four times 1:1 (range 1). The first frame at a scale, which also loads the
+// module and finds the fonts, is not timed.
+static const int scaledWindows[][2] = { { 507, 716 }, { 729, 1028 } };
+
+static int showScaled(benchmark::State &state)
+{
+	if (!setUp() || !loadSubsectorFile("hxm", FULL_SUBSECTOR, &subsector))
+		return 0;
+	XMapWindow(display, mapWindow);
+	view.regionWidth = mapWidth;
+	view.regionHeight = mapWindowHeight;
+	fitView(&view, scaledWindows[state.range(0)][0], scaledWindows[state.range(0)][1]);
+	XResizeWindow(display, mapWindow, view.windowWidth, view.windowHeight);
+	if (state.range(1))
+		zoomAt(&view, 20, view.windowWidth / 2, view.windowHeight / 2);
+	renderMapWindow();
+	XSync(display, False);
+	return 1;
+}
+
+// Wall time of a full redraw, the server's drawing included.
+static void scaledRedraw(benchmark::State &state)
+{
+	if (!showScaled(state)) {
+		state.SkipWithError("no display");
+		return;
+	}
+	for (auto _ : state) {
+		renderMapWindow();
+		XSync(display, False);
+	}
+	state.counters["scale"] = view.scale;
+}
+BENCHMARK(scaledRedraw)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of + and - in turn, or of the arrow keys right and left in turn
+// at 4 times 1:1: each a new frame.
+static void viewStep(benchmark::State &state)
+{
+	if (!showScaled(state)) {
+		state.SkipWithError("no display");
+		return;
+	}
+	int step = 0;
+	for (auto _ : state) {
+		int forth = step++ % 2 == 0;
+		actOnView(state.range(1) ? (forth ? panRight : panLeft) : (forth ? zoomIn : zoomOut));
+		XSync(display, False);
+	}
+}
+BENCHMARK(viewStep)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -26,12 +26,8 @@ static int findFonts(const char *programName)
 	return 1;
 }
 
-extern "C" __attribute__((visibility("default"))) int drawScaledFrame(const ScaledFrame *frame)
+static cairo_status_t drawInto(cairo_surface_t *surface, const ScaledFrame *frame)
 {
-	if (!findFonts(frame->programName))
-		return 0;
-	cairo_surface_t *surface = cairo_xlib_surface_create(frame->display, frame->drawable, frame->visual,
-	                                                     frame->width, frame->height);
 	cairo_t *cr = cairo_create(surface);
 	const Rgb &ground = frame->palette.colours[background];
 	cairo_set_source_rgb(cr, ground.red / 255.0, ground.green / 255.0, ground.blue / 255.0);
@@ -42,7 +38,62 @@ extern "C" __attribute__((visibility("default"))) int drawScaledFrame(const Scal
 	cairo_surface_flush(surface);
 	cairo_status_t status = cairo_status(cr);
 	cairo_destroy(cr);
+	return status;
+}
+
+// Whether the screen lays out pixels as cairo's RGB24 images do, so that an
+// image drawn here goes to the server as it is.
+static int takesRgb24(const ScaledFrame *frame)
+{
+	const Visual *visual = frame->visual;
+	return visual->red_mask == 0xff0000 && visual->green_mask == 0xff00 && visual->blue_mask == 0xff &&
+	       DefaultDepth(frame->display, DefaultScreen(frame->display)) == 24 &&
+	       ImageByteOrder(frame->display) == LSBFirst;
+}
+
+// Drawn here and sent as an image: most screens draw cairo's shapes and
+// glyphs through the render extension more slowly than the client does.
+static cairo_status_t drawAsImage(const ScaledFrame *frame)
+{
+	static GC gc;
+	cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, frame->width, frame->height);
+	cairo_status_t status = drawInto(surface, frame);
+	if (status == CAIRO_STATUS_SUCCESS) {
+		if (!gc)
+			gc = XCreateGC(frame->display, frame->drawable, 0, nullptr);
+		XImage image = {};
+		image.width = frame->width;
+		image.height = frame->height;
+		image.format = ZPixmap;
+		image.data = (char *)cairo_image_surface_get_data(surface);
+		image.byte_order = LSBFirst;
+		image.bitmap_unit = 32;
+		image.bitmap_bit_order = LSBFirst;
+		image.bitmap_pad = 32;
+		image.depth = 24;
+		image.bytes_per_line = cairo_image_surface_get_stride(surface);
+		image.bits_per_pixel = 32;
+		if (XInitImage(&image))
+			XPutImage(frame->display, frame->drawable, gc, &image, 0, 0, 0, 0, frame->width, frame->height);
+	}
 	cairo_surface_destroy(surface);
+	return status;
+}
+
+static cairo_status_t drawByServer(const ScaledFrame *frame)
+{
+	cairo_surface_t *surface = cairo_xlib_surface_create(frame->display, frame->drawable, frame->visual,
+	                                                     frame->width, frame->height);
+	cairo_status_t status = drawInto(surface, frame);
+	cairo_surface_destroy(surface);
+	return status;
+}
+
+extern "C" __attribute__((visibility("default"))) int drawScaledFrame(const ScaledFrame *frame)
+{
+	if (!findFonts(frame->programName))
+		return 0;
+	cairo_status_t status = takesRgb24(frame) ? drawAsImage(frame) : drawByServer(frame);
 	if (status != CAIRO_STATUS_SUCCESS)
 		fprintf(stderr, "%s: cannot draw the map: %s\n", frame->programName, cairo_status_to_string(status));
 	return status == CAIRO_STATUS_SUCCESS;

@@ -157,6 +157,7 @@ TEST(Screens, TheWholeMapShowsWithinTheWorkArea)
 		}
 		XDestroyImage(rows);
 		EXPECT_GT(darkest, box.width() * 9 / 10);
+		EXPECT_EQ(readFile(s.dir.path + "/errors"), "");   // the scaled drawing was found
 	}
 }
 
