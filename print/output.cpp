@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
@@ -232,7 +233,11 @@ static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)
 // the first band and the compressing of the last.
 enum { bandBytes = 1 << 19 };
 
-static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, double scale,
+// cairo's widest image; a wider one is drawn in tiles side by side, each a
+// surface over its columns of the band's memory.
+enum { widestTile = 32767 };
+
+static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int left, int top, double scale,
                      std::string *reason)
 {
 	cairo_t *cr = cairo_create(band);
@@ -241,7 +246,7 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int top, 
 	const Rgb &ground = drawing.palette.colours[background];
 	cairo_set_source_rgb(cr, ground.red / 255.0, ground.green / 255.0, ground.blue / 255.0);
 	cairo_paint(cr);
-	cairo_translate(cr, 0, -top);
+	cairo_translate(cr, -left, -top);
 	cairo_scale(cr, scale, scale);
 	MapRows rows = { top / scale, (top + cairo_image_surface_get_height(band)) / scale };
 	drawScene(cr, drawing.scene, drawing.palette, drawing.fonts, rows);
@@ -257,21 +262,28 @@ static bool writePng(FILE *out, const MapDrawing &drawing, int dpi, std::string 
 	int width = pixelsAt(drawing.scene.width, dpi), height = pixelsAt(drawing.scene.height, dpi);
 	long long bytes = 4LL * width * height;
 	int bands = static_cast<int>(std::min<long long>((bytes + bandBytes - 1) / bandBytes, height));
-	int bandRows = (height + bands - 1) / bands;
-	cairo_surface_t *band = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, bandRows);
+	int bandRows = (height + bands - 1) / bands, stride = 4 * width;
+	std::vector<unsigned char> pixels(size_t(stride) * bandRows);
+	std::vector<cairo_surface_t *> tiles;
 	Sink none = { nullptr, 0 };
-	bool ok = succeeded(cairo_surface_status(band), none, reason);
+	bool ok = true;
+	for (int left = 0; ok && left < width; left += widestTile) {
+		tiles.push_back(cairo_image_surface_create_for_data(&pixels[4 * size_t(left)], CAIRO_FORMAT_RGB24,
+		                                                    std::min(int(widestTile), width - left), bandRows, stride));
+		ok = succeeded(cairo_surface_status(tiles.back()), none, reason);
+	}
 	BandedPng png;
 	ok = ok && png.begin(out, width, height, dpi, bandRows);
-	const unsigned char *pixels = cairo_image_surface_get_data(band);
-	int stride = cairo_image_surface_get_stride(band);
-	for (int top = 0; ok && top < height; top += bandRows)
-		ok = drawBand(band, drawing, top, double(dpi) / screenDpi, reason) &&
-		     png.add(pixels, stride, std::min(bandRows, height - top));
+	for (int top = 0; ok && top < height; top += bandRows) {
+		for (size_t tile = 0; ok && tile < tiles.size(); tile++)
+			ok = drawBand(tiles[tile], drawing, int(tile) * widestTile, top, double(dpi) / screenDpi, reason);
+		ok = ok && png.add(pixels.data(), stride, std::min(bandRows, height - top));
+	}
 	ok = ok && png.end();
 	if (!ok && reason->empty())
 		*reason = png.failure();
-	cairo_surface_destroy(band);
+	for (cairo_surface_t *tile : tiles)
+		cairo_surface_destroy(tile);
 	return ok;
 }
 

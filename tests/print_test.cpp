@@ -103,6 +103,35 @@ Image decodePng(const std::string &path)
 	return image;
 }
 
+// The columns from `left` to `right` of the first `rows` rows, read row by
+// row, so that an image of any size costs only those; its full size in
+// `width` and `height`.
+Image decodePngTop(const std::string &path, int left, int right, int rows, int *width, int *height)
+{
+	Image image;
+	FILE *file = fopen(path.c_str(), "rb");
+	png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png ? png_create_info_struct(png) : nullptr;
+	std::vector<png_byte> row;
+	if (file && info && !setjmp(png_jmpbuf(png))) {
+		png_init_io(png, file);
+		png_read_info(png, info);
+		*width = png_get_image_width(png, info);
+		*height = png_get_image_height(png, info);
+		row.resize(png_get_rowbytes(png, info));
+		image.width = right - left;
+		for (int y = 0; y < rows && y < *height && right <= *width; y++, image.height++) {
+			png_read_row(png, row.data(), nullptr);
+			for (int x = left; x < right; x++)
+				image.rgb.push_back(row[3 * x] << 16 | row[3 * x + 1] << 8 | row[3 * x + 2]);
+		}
+	}
+	png_destroy_read_struct(&png, &info, nullptr);
+	if (file)
+		fclose(file);
+	return image;
+}
+
 Image fromXwd(const Xwd &xwd)
 {
 	Image image;
@@ -594,6 +623,29 @@ TEST(PrintOutputs, PngSizeFollowsTheResolution)
 		for (int y = 0; std::string(size.dpi) == "24" && y < image.height; y++)
 			ASSERT_EQ(image.at(image.width - 1, y), 0xffffffu) << "row " << y;
 	}
+}
+
+// Wider than cairo's 32,767 pixels, the image is drawn in tiles side by
+// side: before, cairo refused it. The frame's top line runs on across the
+// tiles' seam.
+TEST(PrintOutputs, PngWiderThanCairosLimitIsDrawnInTiles)
+{
+	TempDir dir;
+	PrintRun run = runPrint({ "-r", "1100", "-o", "sector.png", fixture("sector/edges.sec") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	const int seam = 32767;
+	int width = 0, height = 0;
+	Image top = decodePngTop(dir.path + "/sector.png", seam - 50, seam + 50, 1500, &width, &height);
+	EXPECT_EQ(width, 33573);
+	EXPECT_EQ(height, 46750);
+	ASSERT_EQ(top.height, 1500);
+	int across = 0;
+	for (int y = 0; y < top.height; y++) {
+		auto first = top.rgb.begin() + y * top.width, last = first + top.width;
+		across += *first != white && std::all_of(first, last, [&](uint32_t rgb) { return rgb == *first; });
+	}
+	EXPECT_GT(across, 0) << "no line across the seam";
+	EXPECT_LT(across, 50);
 }
 
 // The PNG writer's rows decode to cairo's pixels, in one band at 96 dpi
