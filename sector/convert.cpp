@@ -139,7 +139,8 @@ bool isHexNumber(const std::string &text, SectorHex &hex)
 }
 
 // In Latin-1; a leading character that hxm takes for another kind of line
-// is dropped; cut to the field after the conversion.
+// is dropped; cut to the field after the conversion. A change is said: a
+// name cut, or one whose characters Latin-1 lacks.
 static std::string convertName(const std::string &source, long long line, Diagnostics &diagnostics)
 {
 	std::string original = toLatin1(source), name = original;
@@ -149,8 +150,11 @@ static std::string convertName(const std::string &source, long long line, Diagno
 		name.resize(nameWidth);
 	while (!name.empty() && name.back() == ' ')
 		name.pop_back();
+	std::string written = "name \"" + source + "\" written as \"" + fromLatin1(name) + "\"";
 	if (name != original)
-		diagnostics.noteLine(nameChanged, line, "name \"" + source + "\" written as \"" + fromLatin1(name) + "\"");
+		diagnostics.noteLine(nameChanged, line, written);
+	else if (fromLatin1(name) != source)
+		diagnostics.noteLine(nameTransliterated, line, written + " for hxm's Latin-1 fonts");
 	return name;
 }
 

@@ -11,6 +11,7 @@ static const char *const kindSummaries[diagnosticKinds] = {
 	"lines without a UWP", "lines without a UWP after a hex number", "lines without a PBG",
 	"lines with too few fields",
 	"unreadable route lines", "worlds on a hex already taken", "names changed",
+	"names changed to Latin-1",
 };
 
 void Diagnostics::message(DiagnosticKind kind, long long line, const std::string &text)

@@ -10,7 +10,7 @@ constexpr char programName[] = "hxm-sector";
 
 enum DiagnosticKind {
 	overlongLine, zeroByteLine, noHexNumber, noUwp, noUwpAfterHex, noPbg, tooFewFields,
-	badRoute, duplicateHex, nameChanged, diagnosticKinds
+	badRoute, duplicateHex, nameChanged, nameTransliterated, diagnosticKinds
 };
 
 // What the conversion dropped or shortened of some subsectors.

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "sector/convert.h"
 #include "sector/sector.h"
 #include "sector/text.h"
 
@@ -138,6 +140,16 @@ static void sayNoMetadata(const std::string &dataPath, const Sector &sector, con
 	                 " (" + formatName(sector.format) + " files hold no routes or borders; -m names the metadata)");
 }
 
+// A sector named nowhere is called after its file: "ablaz.sec" is "ablaz".
+static void nameAfterFile(const std::string &path, Sector &sector, const Diagnostics &diagnostics)
+{
+	std::string stem = std::filesystem::path(path).stem().string();
+	if (!sector.name.text.empty() || path == "-" || stem.empty())
+		return;
+	takeName(sector.name, asUtf8(stem), fromFileName);
+	diagnostics.warn(path + " names no sector; it is called \"" + sector.name.text + "\" after its file");
+}
+
 // The sector from `input`, then its close by `input`'s owner, when it is
 // one; `path` names it in messages and places the metadata beside it.
 static bool readSectorFrom(InputFile &input, const std::string &path, const char *metadataPath, Sector &sector,
@@ -156,6 +168,7 @@ static bool readSectorFrom(InputFile &input, const std::string &path, const char
 	}
 	if (!metadataFound)
 		sayNoMetadata(path, sector, diagnostics);
+	nameAfterFile(path, sector, diagnostics);
 	return true;
 }
 

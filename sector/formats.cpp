@@ -50,8 +50,9 @@ struct Span {
 };
 
 // The reading of one input: the format once it is known, a delimited
-// format's fields, the line before (for a header over a ruler), and the
-// name of an "@SUB-SECTOR:" line for the next world's subsector.
+// format's fields, the line before (for a header over a ruler), the name
+// of an "@SUB-SECTOR:" line for the next world's subsector, and the number
+// of headings ("# The Issoudun Subsector") so far.
 struct Reading {
 	Reading(Sector &sector, Diagnostics &diagnostics) : conversion(sector, diagnostics) {}
 	Conversion conversion;
@@ -59,6 +60,7 @@ struct Reading {
 	std::vector<Span> spans;
 	std::string previous;
 	std::string pendingName;
+	int headings = 0;
 };
 }  // namespace
 
@@ -116,8 +118,99 @@ static bool splitClassicLine(const std::string &text, ClassicParts &parts)
 	return false;
 }
 
+// The words of the old form's remarks that name a base or a zone: "Scout
+// Base, Amber Zone".
+namespace {
+struct RemarkPhrase {
+	const char *words;
+	char base, zone;
+};
+}  // namespace
+
+static const RemarkPhrase remarkPhrases[] = {
+	/* words             base zone */
+	{ "naval base",       'N', 0 },
+	{ "scout base",       'S', 0 },
+	{ "way station",      'W', 0 },
+	{ "depot",            'D', 0 },
+	{ "amber zone",       0,   'A' },
+	{ "red zone",         0,   'R' },
+};
+
+// The phrase of remarkPhrases that begins at word `at`; null for none.
+static const RemarkPhrase *phraseAt(const std::vector<std::string> &lowered, size_t at, size_t &length)
+{
+	for (const RemarkPhrase &phrase : remarkPhrases) {
+		std::vector<std::string> phraseWords = words(phrase.words);
+		if (at + phraseWords.size() <= lowered.size() &&
+		    std::equal(phraseWords.begin(), phraseWords.end(), lowered.begin() + at)) {
+			length = phraseWords.size();
+			return &phrase;
+		}
+	}
+	return nullptr;
+}
+
+// A word of the remarks without the punctuation that ends a phrase.
+static std::string bareWord(const std::string &word)
+{
+	size_t end = word.find_last_not_of(",.;:");
+	return end == std::string::npos ? "" : word.substr(0, end + 1);
+}
+
+// The old form's codes at the end of the line: G for gas giants, A or R for
+// a zone, a capital for a base.
+static void takeOldCode(char code, SourceWorld &world, bool &gasGiants)
+{
+	if (code == 'G')
+		gasGiants = true;
+	else if ((code == 'A' || code == 'R') && world.zone.empty())
+		world.zone = std::string(1, code);
+	else
+		world.bases += code;
+}
+
+// An allegiance stands apart from the remarks, after two blanks or more.
+static bool isAlignment(const std::string &tail, const Token &token)
+{
+	return token.offset >= 2 && tail.compare(token.offset - 2, 2, "  ") == 0 && token.text.size() >= 2 &&
+	       token.text.size() <= 4 && isupper((unsigned char)token.text[0]) &&
+	       std::all_of(token.text.begin(), token.text.end(), [](char c) { return isalnum((unsigned char)c); });
+}
+
+// The old form after its UWP ("C978643 3"): free remarks, where trade codes
+// and the words of bases and zones stand ("Ag Ni. Scout Base, Amber Zone."),
+// then the alignment and single-letter codes ("Im  G").
+static void splitOldTail(const std::string &tail, SourceWorld &world)
+{
+	std::vector<Token> found = tokens(tail);
+	bool gasGiants = false;
+	size_t end = found.size();
+	while (end > 0 && found[end - 1].text.size() == 1 && isupper((unsigned char)found[end - 1].text[0]))
+		takeOldCode(found[--end].text[0], world, gasGiants);
+	if (end > 0 && isAlignment(tail, found[end - 1]))
+		world.allegiance = found[--end].text;
+	std::vector<std::string> bare, lowered;
+	for (size_t i = 0; i < end; i++) {
+		bare.push_back(bareWord(found[i].text));
+		lowered.push_back(lower(bare.back()));
+	}
+	for (size_t i = 0; i < bare.size();) {
+		size_t length = 1;
+		const RemarkPhrase *phrase = phraseAt(lowered, i, length);
+		if (phrase && phrase->base)
+			world.bases += phrase->base;
+		else if (phrase && world.zone.empty())
+			world.zone = std::string(1, phrase->zone);
+		else if (!phrase && !bare[i].empty())
+			world.remarks += (world.remarks.empty() ? "" : " ") + bare[i];
+		i += length;
+	}
+	world.pbg = gasGiants ? "??1" : "??0";
+}
+
 // After the UWP: bases near their column, remarks, a one-letter zone, the
-// PBG, and the allegiance.
+// PBG, and the allegiance; or the old form's words.
 static bool splitClassicTail(const std::string &tail, long long line, Diagnostics &diagnostics, SourceWorld &world)
 {
 	std::vector<Token> found = tokens(tail);
@@ -126,6 +219,10 @@ static bool splitClassicTail(const std::string &tail, long long line, Diagnostic
 	size_t pbg = 0;
 	while (pbg < found.size() && !isPbg(found[pbg].text))
 		pbg++;
+	if (pbg == found.size() && world.uwp[uwpTechLevelDash] == ' ') {
+		splitOldTail(tail, world);
+		return true;
+	}
 	if (pbg == found.size()) {
 		diagnostics.reportLine(noPbg, line, "no PBG (three digits, \"?\" or \"X\") after the UWP");
 		return false;
@@ -161,9 +258,24 @@ static bool hasHexToken(const std::string &text)
 	return false;
 }
 
-// A world taken names its subsector when an "@SUB-SECTOR:" line came before it.
-static void takeWorldOf(const SourceWorld &world, long long line, Reading &reading)
+// Under the second heading and later, a file that numbers each subsector's
+// hexes from 0101 has them in the heading's subsector.
+static SourceWorld placedUnderHeading(const SourceWorld &world, const Reading &reading)
 {
+	SectorHex hex;
+	int heading = reading.headings - 1;
+	if (heading < 1 || heading >= subsectorCount || !parseHex(world.hex, hex) || subsectorOf(hex) != 0)
+		return world;
+	SectorHex corner = subsectorCorner(heading);
+	SourceWorld placed = world;
+	placed.hex = hexNumber({ corner.column - 1 + hex.column, corner.row - 1 + hex.row });
+	return placed;
+}
+
+// A world taken names its subsector when an "@SUB-SECTOR:" line came before it.
+static void takeWorldOf(const SourceWorld &source, long long line, Reading &reading)
+{
+	SourceWorld world = placedUnderHeading(source, reading);
 	int index = takeWorld(world, line, reading.conversion);
 	if (index < 0)
 		return;
@@ -273,55 +385,98 @@ static void readTabLine(const std::string &text, long long line, Reading &readin
 	takeWorldOf(world, line, reading);
 }
 
-// Where the first UWP of the line stands, in characters; npos for none.
-static size_t uwpByLook(const std::string &text, const std::vector<size_t> &starts)
+// The index of the span of `field`; npos when the header has none.
+static size_t spanOf(const std::vector<Span> &spans, SourceField field)
 {
-	for (const Token &token : tokens(text))
-		if (isUwp(text.substr(token.offset, 9)) && uwpEnds(text, token.offset))
-			return std::lower_bound(starts.begin(), starts.end(), token.offset) - starts.begin();
+	for (size_t i = 0; i < spans.size(); i++)
+		if (spans[i].field == field)
+			return i;
 	return std::string::npos;
 }
 
-// The fields of a line that a long field shifted off its columns: the UWP
-// where its look shows it, the field before it running up to it, and the
-// fields after it moved by as much as it was.
-static bool readShiftedColumns(const std::string &text, const std::vector<Span> &spans, SourceWorld &world)
+// The spans from `first` on moved by `delta` characters, the one before them
+// running up to them; false when that one would vanish.
+static bool moveSpans(std::vector<Span> &spans, size_t first, long delta)
 {
-	std::vector<size_t> starts = characterStarts(text);
-	size_t uwp = uwpByLook(text, starts), uwpColumn = std::string::npos, before = 0;
-	for (const Span &span : spans)
-		if (span.field == &SourceWorld::uwp)
-			uwpColumn = span.start;
-	if (uwp == std::string::npos || uwpColumn == std::string::npos)
+	if (first == 0 || first >= spans.size() || long(spans[first].start) + delta <= long(spans[first - 1].start))
 		return false;
-	for (const Span &span : spans)
-		if (span.start < uwpColumn)
-			before = span.start;
-	if (uwp <= before)
-		return false;
-	for (const Span &span : spans) {
-		size_t start = span.start < uwpColumn ? span.start : span.start + uwp - uwpColumn;
-		size_t width = span.start == before ? uwp - before : span.width;
-		if (span.field)
-			world.*span.field = trim(characters(text, starts, start, width));
+	for (size_t i = first; i < spans.size(); i++)
+		spans[i].start += delta;
+	spans[first - 1].width = spans[first].start - spans[first - 1].start;
+	return true;
+}
+
+// Where the first token of the line from character `from` on that `looks`
+// stands, in characters; npos for none.
+static size_t tokenByLook(const std::string &text, const std::vector<size_t> &starts, size_t from,
+                          bool (*looks)(const std::string &text, size_t offset))
+{
+	for (const Token &token : tokens(text)) {
+		size_t at = std::lower_bound(starts.begin(), starts.end(), token.offset) - starts.begin();
+		if (at >= from && looks(text, token.offset))
+			return at;
 	}
-	return looksLikeWorld(world);
+	return std::string::npos;
+}
+
+static bool uwpLooks(const std::string &text, size_t offset)
+{
+	return isUwp(text.substr(offset, 9)) && uwpEnds(text, offset);
+}
+
+static bool pbgLooks(const std::string &text, size_t offset)
+{
+	size_t end = text.find_first_of(" \t", offset);
+	return isPbg(text.substr(offset, end == std::string::npos ? end : end - offset));
+}
+
+// Whether the span holds one whole token that `looks`, blanks around it.
+static bool holdsToken(const std::string &text, const std::vector<size_t> &starts, const Span &span,
+                       bool (*looks)(const std::string &text, size_t offset))
+{
+	std::string field = characters(text, starts, span.start, span.width);
+	size_t lead = field.find_first_not_of(' ');
+	bool openBefore = span.start == 0 || characters(text, starts, span.start - 1, 1) == " ";
+	std::string after = characters(text, starts, span.start + span.width, 1);
+	return lead != std::string::npos && openBefore && (after.empty() || after == " ") &&
+	       looks(text, starts[std::min(span.start, starts.size() - 1)] + lead) &&
+	       field.find(' ', lead) == std::string::npos;
+}
+
+// The spans of a line whose fields a long one shifted off their columns:
+// at the UWP, where its look shows it (a long name), and at the PBG (Remarks
+// that run past their column or stop short of it), the fields after each
+// moved by as much as it was.
+static std::vector<Span> spansByLook(const std::string &text, const std::vector<size_t> &starts,
+                                     std::vector<Span> spans)
+{
+	size_t uwp = spanOf(spans, &SourceWorld::uwp), pbg = spanOf(spans, &SourceWorld::pbg),
+	       remarks = spanOf(spans, &SourceWorld::remarks);
+	if (uwp != std::string::npos && !holdsToken(text, starts, spans[uwp], uwpLooks)) {
+		size_t found = tokenByLook(text, starts, 0, uwpLooks);
+		if (found != std::string::npos)
+			moveSpans(spans, uwp, long(found) - long(spans[uwp].start));
+	}
+	if (pbg != std::string::npos && remarks != std::string::npos && remarks < pbg &&
+	    !holdsToken(text, starts, spans[pbg], pbgLooks)) {
+		size_t found = tokenByLook(text, starts, spans[remarks].start, pbgLooks);
+		if (found != std::string::npos)
+			moveSpans(spans, remarks + 1, long(found) - long(spans[pbg].start));
+	}
+	return spans;
 }
 
 static void readColumnLine(const std::string &text, long long line, Reading &reading)
 {
 	std::vector<size_t> starts = characterStarts(text);
 	SourceWorld world;
-	for (const Span &span : reading.spans)
+	for (const Span &span : spansByLook(text, starts, reading.spans))
 		if (span.field)
 			world.*span.field = trim(characters(text, starts, span.start, span.width));
 	ClassicParts parts;
-	SourceWorld shifted;
-	// A line that a long name shifted off its columns is read by the look of its fields.
+	// A line that is no column line at all may still be a classic one.
 	if (!looksLikeWorld(world) && splitClassicLine(text, parts))
 		readClassicLine(text, line, reading);
-	else if (!looksLikeWorld(world) && readShiftedColumns(text, reading.spans, shifted))
-		takeWorldOf(shifted, line, reading);
 	else
 		takeWorldOf(world, line, reading);
 }
@@ -380,6 +535,22 @@ static size_t expect(const std::string &text, size_t at, const char *word)
 	at = skipBlanks(text, at);
 	size_t length = strlen(word);
 	return lower(text.substr(at, length)) == word ? at + length : std::string::npos;
+}
+
+// "# The Issoudun Subsector": the next subsector, A onwards, and its name.
+static bool readHeading(const std::string &text, Reading &reading)
+{
+	std::vector<std::string> found = words(text.substr(1));
+	size_t first = !found.empty() && lower(found[0]) == "the";
+	if (found.size() < first + 2 || lower(found.back()) != "subsector")
+		return false;
+	std::string name;
+	for (size_t i = first; i + 1 < found.size(); i++)
+		name += (name.empty() ? "" : " ") + found[i];
+	if (reading.headings < subsectorCount)
+		takeName(reading.conversion.sector.subsectors[reading.headings].name, name, fromSubsectorComment);
+	reading.headings++;
+	return true;
 }
 
 // "# Name: NAME", "# Sector: NAME", "# Subsector C: NAME".
@@ -479,8 +650,10 @@ static void readRouteLine(const std::string &text, long long line, Conversion &c
 static void readText(const std::string &text, long long line, Reading &reading)
 {
 	Sector &sector = reading.conversion.sector;
-	if (text[0] == '#')
-		readComment(text, sector);
+	if (text[0] == '#') {
+		if (!readHeading(text, reading))
+			readComment(text, sector);
+	}
 	else if (text[0] == '@')
 		readSubsectorLine(text, reading);
 	else if (text[0] == '$')

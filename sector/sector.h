@@ -21,7 +21,9 @@ enum SectorFormat { unknownFormat, classicFormat, tabFormat, columnFormat };
 // Names, each with the rank of its source (lower wins; the first of a rank
 // stays), except that a real name wins over a placeholder ("sec_D",
 // "Subsector D", "D") from any source.
-enum NameSource { fromMetadata, fromSubsectorLine, fromLetterLine, fromSubsectorComment, fromNameComment, noName };
+enum NameSource {
+	fromMetadata, fromSubsectorLine, fromLetterLine, fromSubsectorComment, fromNameComment, fromFileName, noName
+};
 struct RankedName {
 	std::string text;   // UTF-8
 	NameSource source = noName;

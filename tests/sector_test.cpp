@@ -141,6 +141,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "Hapantali-Hap 1907 B586878-A    Ri                   1 Hu\n" +
 		  std::string(13, '\xeb') + " 1908 B586878-A    Ri                   1 Im\n"
 		  "Latin\xe9one     2009 E300122-8    Lo                   2 Im\n",
+		  "hxm-sector: " + losses + ":11: name \"K\u2019kree Home\" written as \"K'kree Home\" for hxm's Latin-1 fonts\n"
 		  "hxm-sector: " + losses + ":12: name \"Ḫapantali-Ḫapantali\" written as \"Hapantali-Hap\"\n"
 		  "hxm-sector: " + losses + ":13: name \"ëëëëëëëëëëëëëëë\" written as \"ëëëëëëëëëëëëë\"\n"
 		  "hxm-sector: " + losses + ":14: hex 1701 already holds the world of line 6; skipped\n"
@@ -153,6 +154,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "Hapantali     1703 C544755-7  A Ag Ni                4 Hu\n"
 		  "Ferr\xe9         1804 B7657A9-9  N Ag Ri           R    9 Im\n"
 		  "K'kree Outpos 2006 B586878-A  A Ri              A      Kk\n",
+		  "hxm-sector: " + utf8 + ":4: name \"\u1e2a" "apantali\" written as \"Hapantali\" for hxm's Latin-1 fonts\n"
 		  "hxm-sector: " + utf8 + ":6: name \"K’kree Outpost\" written as \"K'kree Outpos\"\n"
 		  "hxm-sector: no metadata in " + sectorFixture("utf8.xml") + noColumnMetadata +
 		  "hxm-sector: subsector C: 1 unknown gas giant counts written as blanks\n" },
@@ -231,11 +233,11 @@ TEST(SectorTool, NamesAndTitles)
 	struct Case {
 		std::string sector, metadata, arguments, title;
 	} cases[] = {
-		{ world, "", "", "Subsector C" },
+		{ world, "", "", "names, subsector C" },   // a sector named nowhere is called after its file
 		{ "# Name: Cindermark\n" + world, "", "", "Cindermark, subsector C" },
 		{ "#sector :  Cindermark  \n" + world, "", "", "Cindermark, subsector C" },
 		{ "# Subsector C: Comment Sub\n# Name: Cindermark\n" + world, "", "", "Comment Sub (Cindermark)" },
-		{ "# Subsector C: Comment Sub\nC: Letter Sub\n" + world, "", "", "Letter Sub" },
+		{ "# Subsector C: Comment Sub\nC: Letter Sub\n" + world, "", "", "Letter Sub (names)" },
 		{ "C: Letter Sub\n@SUB-SECTOR: Line Sub  SECTOR: Line Sector\n" + world, "", "", "Line Sub (Line Sector)" },
 		{ "@SUB-SECTOR: Line Sub SECTOR: Line Sector\n" + world, metadata, "", "Meta Sub (Meta Sector)" },
 		{ "# Name: Cindermark\n" + world, metadata, "-t 'Given Title'", "Given Title" },
@@ -448,9 +450,11 @@ TEST(SectorTool, OverlongLinesZeroBytesAndControlCharacters)
 	EXPECT_NE(run.out.find("Stray cr      1705 C544755-7    Ag                   0 I\n"), std::string::npos);
 	EXPECT_EQ(run.errors, "hxm-sector: odd.sec:2: longer than 1000 characters; skipped\n"
 	                      "hxm-sector: odd.sec:3: holds a zero byte; skipped\n"
+	                      "hxm-sector: odd.sec:4: name \"Stray\\x0dcr\" written as \"Stray cr\" for hxm's Latin-1 fonts\n"
 	                      "hxm-sector: odd.sec:5: longer than 1000 characters; skipped\n"
 	                      "hxm-sector: odd.sec:6: longer than 1000 characters; skipped\n"
-	                      "hxm-sector: odd.sec:7: longer than 1000 characters; skipped\n");
+	                      "hxm-sector: odd.sec:7: longer than 1000 characters; skipped\n"
+	                      "hxm-sector: odd.sec names no sector; it is called \"odd\" after its file\n");
 }
 
 // At most 20 messages of one kind, then their count at the end.
@@ -466,11 +470,12 @@ TEST(SectorTool, DiagnosticsOfOneKindCapped)
 	Output run = sectorTool("-s C many.sec", dir.path);
 	EXPECT_EQ(run.status, 0);
 	std::vector<std::string> lines = split(run.errors, '\n');
-	ASSERT_EQ(lines.size(), 20u + 3 + 1 + 1) << run.errors;
+	ASSERT_EQ(lines.size(), 20u + 3 + 1 + 1 + 1) << run.errors;
 	EXPECT_EQ(lines[19], "hxm-sector: many.sec:21: hex 1703 already holds the world of line 1; skipped");
 	EXPECT_EQ(lines[20], "hxm-sector: many.sec:27: no UWP after a hex number; skipped");
-	EXPECT_EQ(lines[23], "hxm-sector: 5 more worlds on a hex already taken not shown");
-	EXPECT_EQ(lines[24], "");
+	EXPECT_EQ(lines[23], "hxm-sector: many.sec names no sector; it is called \"many\" after its file");
+	EXPECT_EQ(lines[24], "hxm-sector: 5 more worlds on a hex already taken not shown");
+	EXPECT_EQ(lines[25], "");
 }
 
 // A segment as the two hexes it parts, in either order.
@@ -757,6 +762,48 @@ TEST(SectorTool, PipedIntoHxmDrawsTheSubsector)
 	}
 }
 
+// The old form (UWPs without PBG, bases and zones in words, an alignment
+// and codes at the end, each subsector's hexes from 0101 under its
+// heading) and column lines whose Remarks run past their column or stop
+// short of it, read by the look of their fields. Before: the old form gave
+// no world at all, and the column lines lost their bases, zones, gas giants
+// and allegiances (a D base from "ImDd").
+TEST(SectorTool, OldFormAndRemarksOffTheirColumn)
+{
+	const std::string oldForm = sectorFixture("oldform.sec"), remarks = sectorFixture("remarks.txt");
+	const struct {
+		std::string arguments, worlds;
+	} cases[] = {
+		{ "-s A " + oldForm,
+		  "@Issoudun (oldform)\n"
+		  "Kaldor        0103 C978643-3  S Ag Ni           A    1 Im\n"
+		  "Berengar      0206 A867A98-C  N Hi In                1 Im\n"
+		  "Tolle         0405 X200000-0    As Va           R    0 Na\n"
+		  "Quiet Water   0810 E586433-6    Ni Po                0 Im\n" },
+		{ "-s B " + oldForm,
+		  "@Ormond (oldform)\n"
+		  "Corse         0902 B544755-7  A Ag                   1 Im\n"
+		  "Aubade        1107 D766523-5  W Ag Ni                1 Cs\n"
+		  "Lisle         1310 C6A5686-8    Wa              A    0 Im\n" },
+		{ "-s C " + remarks,
+		  "@Cindermark, subsector C\n"
+		  "Corvel        1703 C544755-7  A Ag Ni Ga Pa Ph       0 Im\n"
+		  "Fourteen Char 1804 B7657A9-9  W Ag Ri           R    3 Im\n"
+		  "Meridian      2006 B586878-A  B Ri Pa Ph An Cp  A    4 Im\n"
+		  "Tallow        2107 D766523-5  D Ag Ni           A    2 Zh\n" },
+	};
+	for (const auto &c : cases) {
+		TempDir dir;
+		Output run = sectorTool(c.arguments, dir.path);
+		EXPECT_EQ(run.status, 0) << c.arguments << run.errors;
+		EXPECT_EQ(fromTitle(run.out), c.worlds) << c.arguments << run.errors;
+	}
+	TempDir dir;
+	Output list = sectorTool("-l " + oldForm, dir.path);
+	EXPECT_EQ(list.out.substr(0, list.out.find("C  ")), "A   4 worlds   0 routes   0 border sides  Issoudun\n"
+	                                                    "B   3 worlds   0 routes   0 border sides  Ormond\n");
+}
+
 // No check of hxm's reader fires for a file the tool writes: every file of
 // made-up sectors like the public ones, in the three formats, and of the
 // fixtures, drawn by hxm without a message.
@@ -769,6 +816,8 @@ TEST(SectorTool, HxmSaysNothingOfWhatTheToolWrites)
 		ASSERT_EQ(system((std::string(GENSECTOR " ") + format + " " + sectors.back() + " 7").c_str()), 0);
 	}
 	for (const char *name : fixtureNames)
+		sectors.push_back(sectorFixture(name));
+	for (const char *name : { "oldform.sec", "remarks.txt" })
 		sectors.push_back(sectorFixture(name));
 	for (size_t i = 0; i < sectors.size(); i++) {
 		std::string folder = dir.path + "/" + std::to_string(i);

@@ -62,10 +62,11 @@ TEST(SectorInput, ControlsQuotedEscaped)
 	          at + "6: no UWP (\"A867\\x9bA98-C\"); skipped\n" +
 	          at + "7: name \"Csi\\x9bUtf8 Long Name\" written as \"Csi Utf8 Long\"\n"
 	          "hxm-sector: no metadata in " + sectorFixture("controls.xml") +
-	          " (tab-delimited files hold no routes or borders; -m names the metadata)\n");
+	          " (tab-delimited files hold no routes or borders; -m names the metadata)\n"
+	          "hxm-sector: " + path + " names no sector; it is called \"controls\" after its file\n");
 	// The file for hxm has blanks for them, as ever.
 	EXPECT_EQ(run.out.find_first_of("\x1b\x07\x9b"), std::string::npos);
-	EXPECT_NE(run.out.find("@ ]0;Owned Title\n"), std::string::npos) << run.out;
+	EXPECT_NE(run.out.find("@ ]0;Owned Title (controls)\n"), std::string::npos) << run.out;
 
 	Output list = sectorTool("-l " + path, dir.path);
 	EXPECT_EQ(list.status, 0);
@@ -229,7 +230,7 @@ TEST(SectorInput, SubsectorNamesOfOlderFiles)
 	for (const char *name : { "Sector D", "sec_DD", "St. Ives", "Regina 2.0", "Ex Sub_a.DAT" }) {
 		writeFile(dir.path + "/one.sec", std::string("C: ") + name + "\nCorvel        1703 C544755-7  A Ag  310 Im\n");
 		Output run = sectorTool("-s C one.sec", dir.path);
-		EXPECT_NE(run.out.find(std::string("\n@") + name + "\n"), std::string::npos) << run.out;
+		EXPECT_NE(run.out.find(std::string("\n@") + name + " (one)\n"), std::string::npos) << run.out;
 	}
 }
 
