@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
@@ -95,10 +96,69 @@ static std::optional<Rgb> parseHexColour(const std::string &digits)
 	return Rgb{ uint8_t(components[0]), uint8_t(components[1]), uint8_t(components[2]) };
 }
 
+// A 16-bit component as its 8 bits, as the #rgb forms take them.
+static uint8_t highByte(unsigned value)
+{
+	return uint8_t(value >> 8);
+}
+
+// "rgb:r/g/b": 1 to 4 hex digits each, scaled to the whole range, so
+// that "f" and "ffff" are both full.
+static bool scaledComponent(const std::string &digits, unsigned *value)
+{
+	if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+		return false;
+	unsigned read = unsigned(strtoul(digits.c_str(), nullptr, 16)), top = (1u << (4 * digits.size())) - 1;
+	*value = (read * 65535 + top / 2) / top;
+	return true;
+}
+
+// "rgbi:r/g/b": intensities from 0 to 1, as decimal numbers.
+static bool intensityComponent(const std::string &text, unsigned *value)
+{
+	char *end;
+	double intensity = strtod(text.c_str(), &end);
+	if (text.empty() || *end || std::isspace(static_cast<unsigned char>(text[0])) || !(intensity >= 0) ||
+	    intensity > 1)
+		return false;
+	*value = unsigned(intensity * 65535 + 0.5);
+	return true;
+}
+
+// The three components after a prefix, each read by `component`.
+template <typename Component>
+static std::optional<Rgb> parseComponents(const std::string &text, Component component)
+{
+	unsigned values[3];
+	size_t start = 0;
+	for (int c = 0; c < 3; c++) {
+		size_t end = c < 2 ? text.find('/', start) : text.size();
+		if (end == std::string::npos || !component(text.substr(start, end - start), &values[c]))
+			return std::nullopt;
+		start = end + 1;
+	}
+	return Rgb{ highByte(values[0]), highByte(values[1]), highByte(values[2]) };
+}
+
+// The forms a colour may take besides a name; the prefixes in any case.
+struct ColourForm {
+	const char *prefix;
+	std::optional<Rgb> (*parse)(const std::string &rest);
+};
+
+static const ColourForm colourForms[] = {
+	{ "#",     parseHexColour },
+	{ "rgb:",  [](const std::string &rest) { return parseComponents(rest, scaledComponent); } },
+	{ "rgbi:", [](const std::string &rest) { return parseComponents(rest, intensityComponent); } },
+};
+
 std::optional<Rgb> parseColour(const std::string &spec, const std::string &databasePath)
 {
-	if (!spec.empty() && spec[0] == '#')
-		return parseHexColour(spec.substr(1));
+	for (const ColourForm &form : colourForms) {
+		size_t length = strlen(form.prefix);
+		if (lowerCase(spec.substr(0, length)) == form.prefix)
+			return form.parse(spec.substr(length));
+	}
 	const ColourDatabase &names = database(databasePath);
 	auto found = names.find(lowerCase(spec));
 	if (found == names.end())

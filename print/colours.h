@@ -16,8 +16,10 @@ constexpr Rgb whiteRgb = { 255, 255, 255 };
 
 extern const char *const colourDatabasePath;
 
-// `spec` as a colour name of the database at `database` (any case) or as
-// #rgb, #rrggbb, #rrrgggbbb or #rrrrggggbbbb; nothing when it is neither.
+// `spec` as X reads a colour: a name of the database at `database` (any
+// case), #rgb to #rrrrggggbbbb, rgb:r/g/b with 1 to 4 hex digits each, or
+// rgbi:r/g/b with intensities from 0 to 1, read linearly; nothing when it
+// is none of these.
 std::optional<Rgb> parseColour(const std::string &spec, const std::string &database = colourDatabasePath);
 
 // The colour option given for each slot, if any.

@@ -691,9 +691,36 @@ TEST(PrintColours, NamesAndNumbersWithoutAServer)
 		{ "#FFFF00000000", Rgb{ 255, 0, 0 } },       { "#ee", std::nullopt },
 		{ "#eedd8g", std::nullopt },                 { "nosuchcolour", std::nullopt },
 		{ "", std::nullopt },                        { "lightslategrey ", std::nullopt },
+		{ "rgb:ff/80/0", Rgb{ 255, 128, 0 } },       { "RGB:f/8/0", Rgb{ 255, 136, 0 } },
+		{ "rgb:1234/5/67", Rgb{ 0x12, 0x55, 0x67 } }, { "rgbi:1/0.5/0", Rgb{ 255, 128, 0 } },
+		{ "rgb:ff/00", std::nullopt },               { "rgb:ff/00/00/00", std::nullopt },
+		{ "rgb:12345/0/0", std::nullopt },           { "rgb://", std::nullopt },
+		{ "rgb:g/0/0", std::nullopt },               { "rgbi:1.1/0/0", std::nullopt },
+		{ "rgbi:-0.1/0/0", std::nullopt },           { "rgbi:nan/0/0", std::nullopt },
+		{ "rgbi: 1/0/0", std::nullopt },             { "rgbi:1/0/0x", std::nullopt },
 	};
 	for (const Spec &s : specs)
 		EXPECT_EQ(parseColour(s.spec), s.rgb) << s.spec;
+}
+
+// The forms X reads, hxm-print reads to the colour of hxm's dump: before,
+// rgb: was said to be unknown and replaced. (rgbi: is read linearly; Xlib
+// maps it through its colour management's screen tables.)
+TEST(PrintColours, EachFormHxmTakesGivesTheColourOfItsDump)
+{
+	const std::string data = examplePath("two-worlds.dat");
+	for (const char *spec : { "rgb:ff/ee/dd", "rgb:f/e/d", "RGB:1/23/456", "rgb:8000/4000/0", "rgbi:1/0/1",
+	                          "#abc", "#123456789", "Ivory" }) {
+		Xwd xwd;
+		ASSERT_TRUE(renderDump(readFile(data), { "-bg", spec }, &xwd)) << spec;
+		TempDir dir;
+		PrintRun run = runPrint({ "-bg", spec, "-o", "map.png", data }, dir.path);
+		EXPECT_EQ(run.status, 0);
+		EXPECT_EQ(run.errors, "") << spec;
+		Image image = decodePng(dir.path + "/map.png");
+		ASSERT_FALSE(image.rgb.empty()) << spec;
+		EXPECT_EQ(image.at(0, 0), rgbAt(xwd, 0, 0)) << spec;
+	}
 }
 
 // hxm's defaults and messages; black borders and zones in the checker.
