@@ -225,7 +225,7 @@ void loadFonts(void)
 			continue;
 		char *shown = visibleCopy(chosen ? chosen : row.defaultName);
 		fprintf(stderr, "%s: Cannot open font \"%s\"\n", batch.names.programName, shown);
-		delete[] shown;
+		free(shown);
 		if (!chosen)
 			fputs(row.hint, stderr);
 		exit(1);
@@ -334,7 +334,7 @@ static void allocateColor(const ColorRow &row)
 	char *shown = visibleCopy(name);
 	fprintf(stderr, found == colorUnknown ? row.failure->unknown : row.failure->full, batch.names.programName,
 	        shown);
-	delete[] shown;
+	free(shown);
 	fputs(row.failure->fallback, stderr);
 }
 

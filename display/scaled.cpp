@@ -1,10 +1,10 @@
 #include "display/scaled.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dlfcn.h>
-#include <string>
 #include <unistd.h>
 
 #include "display/resources.h"
@@ -20,30 +20,36 @@ static const char *const modulePlaces[] = { "/" HXM_MODULE_FROM_BINDIR "/hxm-sca
 static ScaledFrameEntry *entry;
 static int moduleFailed;
 
-static std::string programFolder(void)
+// The program's own folder with `place` after it, in `path`; 0 when it
+// does not fit.
+static int modulePath(const char *place, char *path, size_t size)
 {
-	char path[PATH_MAX];
-	ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+	ssize_t length = readlink("/proc/self/exe", path, size - 1);
 	if (length <= 0)
-		return ".";
-	path[length] = '\0';
+		strcpy(path, "./");
+	else
+		path[length] = '\0';
 	char *slash = strrchr(path, '/');
-	return std::string(path, slash ? slash - path : 0);
+	size_t folder = slash ? slash - path : 0;
+	return snprintf(path + folder, size - folder, "%s", place) < (int)(size - folder);
 }
 
 static int loadModule(const char *programName)
 {
 	if (entry || moduleFailed)
 		return entry != nullptr;
-	std::string folder = programFolder(), reason;
+	char reason[PATH_MAX + 200] = "";   // the first place's, copied before the next try replaces it
 	for (const char *place : modulePlaces) {
-		void *module = dlopen((folder + place).c_str(), RTLD_NOW | RTLD_LOCAL);
+		char path[PATH_MAX];
+		int fits = modulePath(place, path, sizeof path);
+		void *module = fits ? dlopen(path, RTLD_NOW | RTLD_LOCAL) : nullptr;
 		if (module && (entry = (ScaledFrameEntry *)dlsym(module, SCALED_FRAME_ENTRY)))
 			return 1;
-		if (reason.empty())
-			reason = dlerror();
+		const char *why = fits ? dlerror() : strerror(ENAMETOOLONG);
+		if (!*reason && why)
+			snprintf(reason, sizeof reason, "%s", why);
 	}
-	fprintf(stderr, "%s: cannot draw the map at other scales than 1:1: %s\n", programName, reason.c_str());
+	fprintf(stderr, "%s: cannot draw the map at other scales than 1:1: %s\n", programName, reason);
 	moduleFailed = 1;
 	return 0;
 }

@@ -80,7 +80,7 @@ static void openDisplay(void)
 	if (!display) {
 		char *shown = visibleCopy(XDisplayName(options.displayName));
 		fprintf(stderr, "%s: Cannot open display \"%s\"\n", options.programName, shown);
-		delete[] shown;
+		free(shown);
 		exit(1);
 	}
 	xlibIOErrorHandler = XSetIOErrorHandler(loseServer);

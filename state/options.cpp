@@ -1,6 +1,7 @@
 #include "state/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "subsector/visible.h"
@@ -78,7 +79,7 @@ static int takeOption(int argc, char **argv, int *index)
 	if (!row) {
 		char *shown = visibleCopy(arg);
 		fprintf(stderr, "%s: Unrecognized flag '%s'\n", options.programName, shown);
-		delete[] shown;
+		free(shown);
 		return 0;
 	}
 	if (row->isSwitch) {
@@ -93,7 +94,7 @@ static int takeOption(int argc, char **argv, int *index)
 	if (*index + 1 >= argc) {
 		char *shown = visibleCopy(arg);
 		fprintf(stderr, "%s: No parameter supplied for argument '%s'\n", options.programName, shown);
-		delete[] shown;
+		free(shown);
 		return 0;
 	}
 	*row->value = argv[++*index];
@@ -106,8 +107,8 @@ static int takeDataPath(const char *arg)
 		char *first = visibleCopy(options.dataPath), *second = visibleCopy(arg);
 		fprintf(stderr, "%s: No support for multiple data files (%s and %s)\n", options.programName, first,
 		        second);
-		delete[] first;
-		delete[] second;
+		free(first);
+		free(second);
 		return 0;
 	}
 	options.dataPath = arg;

@@ -4,6 +4,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "geometry/hexgeometry.h"
@@ -547,6 +548,6 @@ int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
 			fprintf(stderr, "%s: Cannot read %s\n", programName, name);
 	} else   // an empty name is quoted, so that the message still shows it
 		fprintf(stderr, "%s: Cannot open %s for input\n", programName, *path ? name : "\"\"");
-	delete[] name;
+	free(name);
 	return read;
 }

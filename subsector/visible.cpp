@@ -1,6 +1,7 @@
 #include "subsector/visible.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 size_t utf8Sequence(const char *text, size_t length, unsigned *code)
@@ -51,5 +52,8 @@ char *visibleText(const char *text, size_t length, char *out)
 char *visibleCopy(const char *text)
 {
 	size_t length = strlen(text);
-	return visibleText(text, length, new char[4 * length + 1]);
+	char *out = (char *)malloc(4 * length + 1);
+	if (!out)   // as the C++ runtime's new would end it, without loading that runtime
+		abort();
+	return visibleText(text, length, out);
 }

@@ -20,7 +20,7 @@ int isControlCharacter(unsigned code);
 char *visibleText(const char *text, size_t length, char *out);
 
 // The same for a whole string, in memory of its own that the caller frees
-// with delete[].
+// with free().
 char *visibleCopy(const char *text);
 
 #endif
