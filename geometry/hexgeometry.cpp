@@ -30,6 +30,17 @@ enum { latticeStep = 10 };
 int columnIndexOf(int number) { return (number - 1) % gridColumns; }
 int rowIndexOf(int number) { return (number - 1) % gridRows; }
 
+void hexAcross(int column, int row, int side, int *acrossColumn, int *acrossRow)
+{
+	static const int8_t steps[2][hexSides][2] = {
+		{ { 0, -1 }, { 1, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 }, { -1, -1 } },
+		{ { 0, -1 }, { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 } },
+	};
+	const int8_t *step = steps[column & 1][side];
+	*acrossColumn = column + step[0];
+	*acrossRow = row + step[1];
+}
+
 HexPoint anchorPoint(int column, int row)
 {
 	// Beyond the table, step by whole column pairs, which keeps the parity.

@@ -42,6 +42,11 @@ extern const HexPoint hexOutlineMoves[hexSides];
 int columnIndexOf(int number);
 int rowIndexOf(int number);
 
+// The hex across side `side` (0 top, clockwise to 5 upper left) of the hex
+// at 0-based (column, row): even columns stand half a hex higher than odd
+// ones, also beyond the grid, as the grid continues.
+void hexAcross(int column, int row, int side, int *acrossColumn, int *acrossRow);
+
 HexPoint anchorPoint(int column, int row);
 HexPoint hexTopLeft(int column, int row);
 BorderSegment sideSegment(int column, int row, int side);

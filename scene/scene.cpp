@@ -353,19 +353,6 @@ SectorWindow quadrantWindow(int quadrant)
 	return { 2 * (quadrant % 2), 2 * (quadrant / 2), 2, 2 };
 }
 
-// The hex across side `side` of (column, row); even columns stand half a
-// hex higher than odd ones.
-static void hexAcross(int column, int row, int side, int *acrossColumn, int *acrossRow)
-{
-	static const int8_t steps[2][hexSides][2] = {
-		{ { 0, -1 }, { 1, -1 }, { 1, 0 }, { 0, 1 }, { -1, 0 }, { -1, -1 } },
-		{ { 0, -1 }, { 1, 0 }, { 1, 1 }, { 0, 1 }, { -1, 1 }, { -1, 0 } },
-	};
-	const int8_t *step = steps[column & 1][side];
-	*acrossColumn = column + step[0];
-	*acrossRow = row + step[1];
-}
-
 static int onCanvas(const SectorCanvas &canvas, int column, int row)
 {
 	return column >= 0 && column < canvas.columns && row >= 0 && row < canvas.rows;

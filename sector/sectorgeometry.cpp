@@ -19,9 +19,6 @@ enum {
 };
 
 // Odd columns (01, 03, ...) sit half a hex higher than even ones.
-static const int columnSteps[hexSides] = { 0, 1, 1, 0, -1, -1 };
-static const int highRowSteps[hexSides] = { -1, -1, 0, 1, 0, -1 };
-static const int lowRowSteps[hexSides] = { -1, 0, 1, 1, 1, 0 };
 
 static int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 static int floorMod(int a, int b) { return a - b * floorDiv(a, b); }
@@ -59,10 +56,12 @@ SectorHex subsectorCorner(int subsector)
 	return { subsector % subsectorsAcross * gridColumns + 1, subsector / subsectorsAcross * gridRows + 1 };
 }
 
+// Hex numbers count from 1, the grid's columns and rows from 0.
 SectorHex neighbour(SectorHex hex, int side)
 {
-	const int *rowSteps = (hex.column & 1) ? highRowSteps : lowRowSteps;
-	return { hex.column + columnSteps[side], hex.row + rowSteps[side] };
+	SectorHex across;
+	hexAcross(hex.column - 1, hex.row - 1, side, &across.column, &across.row);
+	return { across.column + 1, across.row + 1 };
 }
 
 SectorHex classicRouteEnd(SectorHex start, SectorHex end, int dx, int dy)

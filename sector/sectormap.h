@@ -1,0 +1,45 @@
+// A sector as the scene draws it, for hxm-print and for hxm: told apart
+// from a subsector file by what it holds, read by hxm-sector's readers, and
+// turned into the records of a sector's canvas.
+#ifndef HXM_SECTOR_SECTORMAP_H
+#define HXM_SECTOR_SECTORMAP_H
+
+#include <cstdio>
+#include <string>
+
+#include "scene/scene.h"
+#include "sector/sector.h"
+
+// Whether `input` holds a sector in a format hxm-sector reads: a
+// delimited format, known by its header, or classic lines with at least one
+// world. Says nothing; false also when it cannot be read.
+bool isSectorFile(FILE *input);
+
+// hxm-sector's messages, said as another program's: each line's
+// "hxm-sector: " becomes "PROGRAM: ".
+class RelayedMessages {
+public:
+	explicit RelayedMessages(const std::string &program);
+	RelayedMessages(const RelayedMessages &) = delete;
+	RelayedMessages &operator=(const RelayedMessages &) = delete;
+	~RelayedMessages();
+
+	FILE *stream() const { return stream_; }   // what the readers write to
+	void send();                               // to standard error, what came since
+
+private:
+	std::string prefix_;
+	FILE *stream_ = nullptr;
+	char *buffer_ = nullptr;
+	size_t size_ = 0, sent_ = 0;
+};
+
+// The sector's name, or "Sector"; UTF-8.
+std::string sectorName(const Sector &sector);
+
+// The whole sector as the scene draws it: each subsector as hxm reads its
+// file, its name in Latin-1 (none for a placeholder), and the sector's
+// routes and border sides, 0-based, as many as the record holds.
+bool fillSectorMap(const Sector &sector, SectorMap *map);
+
+#endif
