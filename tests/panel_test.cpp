@@ -53,12 +53,7 @@ protected:
 	// catching up with the events sent.
 	int settlesTo(int button, int expected)
 	{
-		for (int tries = 0; tries < 200; tries++) {
-			if (highlighted(button) == expected)
-				return 1;
-			usleep(10000);
-		}
-		return 0;
+		return waitUntil([&] { return highlighted(button) == expected; }, 2000);
 	}
 };
 
@@ -273,10 +268,7 @@ TEST_F(Panel, PrintMapFailureIsReportedAndTheProgramGoesOn)
 	ASSERT_EQ(mkdir((s.dir.path + "/hxm.xwd").c_str(), 0755), 0);
 	press(printMapButton);
 	std::string errors;
-	for (int tries = 0; tries < 500 && errors.empty(); tries++) {
-		usleep(10000);
-		errors = readFile(s.dir.path + "/errors");
-	}
+	waitUntil([&] { return !(errors = readFile(s.dir.path + "/errors")).empty(); }, 5000);
 	EXPECT_EQ(errors, "hxm: Cannot write hxm.xwd: Is a directory\n");
 	EXPECT_TRUE(settlesTo(printMapButton, 0));
 	ASSERT_EQ(rmdir((s.dir.path + "/hxm.xwd").c_str()), 0);
@@ -296,12 +288,7 @@ template <typename Ready>
 std::vector<unsigned long> mapPixelsOnce(Display *display, Window map, Ready ready)
 {
 	std::vector<unsigned long> pixels;
-	for (int tries = 0; tries < 200; tries++) {
-		pixels = windowPixels(display, map, 770, 1086);
-		if (ready(pixels))
-			break;
-		usleep(10000);
-	}
+	waitUntil([&] { return ready(pixels = windowPixels(display, map, 770, 1086)); }, 2000);
 	return pixels;
 }
 

@@ -41,19 +41,18 @@ struct PrintRun {
 pid_t startPrint(const std::vector<std::string> &args, const std::string &dir, const std::string &errorsPath,
                  const std::string &inputPath)
 {
-	pid_t pid = fork();
-	if (pid == 0) {
-		int in = open(inputPath.c_str(), O_RDONLY);
-		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-		if (in < 0 || err < 0 || dup2(in, 0) < 0 || dup2(err, 2) < 0 || chdir(dir.c_str()) != 0)
-			_exit(126);
-		std::vector<char *> argv = { const_cast<char *>("hxm-print") };
-		for (const std::string &arg : args)
-			argv.push_back(const_cast<char *>(arg.c_str()));
-		argv.push_back(nullptr);
-		execv(HXM_PRINT_BINARY, argv.data());
-		_exit(127);
-	}
+	int in = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+	int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+	EXPECT_TRUE(in >= 0 && err >= 0) << inputPath << ", " << errorsPath;
+	Launch print;
+	print.path = HXM_PRINT_BINARY;
+	print.args = { "hxm-print" };
+	print.args.insert(print.args.end(), args.begin(), args.end());
+	print.descriptors = { in, -1, err };
+	print.directory = dir;
+	pid_t pid = in >= 0 && err >= 0 ? launch(print) : -1;
+	close(in);
+	close(err);
 	return pid;
 }
 
@@ -65,10 +64,8 @@ PrintRun runPrint(const std::vector<std::string> &args, const std::string &dir, 
 	writeFile(scratch.path + "/stdin", input);
 	pid_t pid = startPrint(args, dir, scratch.path + "/stderr", scratch.path + "/stdin");
 	int status = waitForExit(pid, 60000);
-	if (status == -1) {
-		kill(pid, SIGKILL);
-		waitpid(pid, nullptr, 0);
-	}
+	if (status == -1)
+		stopProcess(pid);
 	return { status, readFile(scratch.path + "/stderr") };
 }
 
@@ -995,13 +992,8 @@ TEST(PrintFailures, AStopSignalWhileWritingRemovesTheTemporaryFile)
 		writeFile(scratch.path + "/stdin", "");
 		pid_t pid = startPrint({ "-r", "2400", "-o", "map.png", examplePath("full.dat") }, dir.path,
 		                       scratch.path + "/stderr", scratch.path + "/stdin");
-		bool writing = false;
-		for (int i = 0; i < 20000 && !writing; i++) {
-			writing = filesIn(dir.path).size() == 2;
-			if (!writing)
-				std::this_thread::sleep_for(std::chrono::microseconds(500));
-		}
-		EXPECT_TRUE(writing);
+		ASSERT_GT(pid, 0);
+		EXPECT_TRUE(waitUntil([&] { return filesIn(dir.path).size() == 2; }, 10000));
 		kill(pid, signal);
 		EXPECT_EQ(waitForExit(pid, 30000), 1);
 		EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: Cannot write map.png: Interrupted system call\n");

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <cstdlib>
+#include <fcntl.h>
 #include <memory>
 #include <string>
 #include <set>
@@ -547,14 +548,14 @@ TEST(SectorTool, FullSectorInLittleMemory)
 	for (const char *format : { "classic", "tab", "column" }) {
 		std::string file = dir.path + "/" + format + ".sec";
 		ASSERT_EQ(system((std::string(GENSECTOR " ") + format + " " + file).c_str()), 0);
-		pid_t pid = fork();
-		if (pid == 0) {
-			FILE *null = fopen("/dev/null", "w");
-			dup2(fileno(null), 2);
-			execl(HXM_SECTOR_BINARY, "hxm-sector", "-a", (dir.path + "/" + format).c_str(), file.c_str(),
-			      (char *)nullptr);
-			_exit(127);
-		}
+		int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+		Launch tool;
+		tool.path = HXM_SECTOR_BINARY;
+		tool.args = { "hxm-sector", "-a", dir.path + "/" + format, file };
+		tool.descriptors = { -1, -1, quiet };
+		pid_t pid = launch(tool);
+		close(quiet);
+		ASSERT_GT(pid, 0);
 		int status;
 		struct rusage usage;
 		ASSERT_EQ(wait4(pid, &status, 0, &usage), pid);
@@ -573,23 +574,22 @@ struct EndlessRun {
 EndlessRun startEndless(const std::string &lines)
 {
 	int pipeEnds[2];
-	EXPECT_EQ(pipe(pipeEnds), 0);
+	EXPECT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+	int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
 	EndlessRun run = { -1, -1 };
-	if (!lines.empty() && (run.writer = fork()) == 0) {
-		dup2(pipeEnds[1], 1);
-		execl("/usr/bin/yes", "yes", lines.c_str(), (char *)nullptr);
-		_exit(127);
+	if (!lines.empty()) {
+		Launch writer;
+		writer.path = "/usr/bin/yes";
+		writer.args = { "yes", lines };
+		writer.descriptors = { -1, pipeEnds[1] };
+		run.writer = launch(writer);
 	}
-	if ((run.tool = fork()) == 0) {
-		dup2(pipeEnds[0], 0);
-		FILE *null = fopen("/dev/null", "w");
-		dup2(fileno(null), 1);
-		dup2(fileno(null), 2);
-		close(pipeEnds[0]);
-		close(pipeEnds[1]);
-		execl(HXM_SECTOR_BINARY, "hxm-sector", "-s", "C", lines.empty() ? "/dev/zero" : "-", (char *)nullptr);
-		_exit(127);
-	}
+	Launch tool;
+	tool.path = HXM_SECTOR_BINARY;
+	tool.args = { "hxm-sector", "-s", "C", lines.empty() ? "/dev/zero" : "-" };
+	tool.descriptors = { pipeEnds[0], quiet, quiet };
+	run.tool = launch(tool);
+	close(quiet);
 	close(pipeEnds[0]);
 	close(pipeEnds[1]);
 	return run;
@@ -606,11 +606,8 @@ long bytesRead(pid_t pid)
 // what it has read by then.
 long readAtLeast(pid_t pid, long bytes)
 {
-	long read = bytesRead(pid);
-	for (int waited = 0; read < bytes && waited < 120000; waited += 10) {
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-		read = bytesRead(pid);
-	}
+	long read = 0;
+	waitUntil([&] { return (read = bytesRead(pid)) >= bytes; }, 120000);
 	return read;
 }
 
@@ -624,16 +621,14 @@ TEST(SectorTool, MemoryFlatForEndlessInput)
 	                    std::string(3000, 'x') + "\nBroken line   2001 nonsense here\n# Name: Cindermark";
 	for (const std::string &lines : { block, std::string() }) {
 		EndlessRun run = startEndless(lines);
+		ASSERT_GT(run.tool, 0);
 		long readEarly = readAtLeast(run.tool, 32L << 20);
 		long early = residentKiB(run.tool);
 		long readLate = readAtLeast(run.tool, readEarly + (256L << 20));
 		long late = residentKiB(run.tool);
 		EXPECT_EQ(waitpid(run.tool, nullptr, WNOHANG), 0) << "it ended on endless input";
 		for (pid_t pid : { run.tool, run.writer })
-			if (pid > 0) {
-				kill(pid, SIGKILL);
-				waitpid(pid, nullptr, 0);
-			}
+			stopProcess(pid);
 		EXPECT_GE(readLate - readEarly, 256L << 20) << "it read too little to tell";
 		EXPECT_LT(late, 10 * 1024);
 		EXPECT_LT(late - early, 512) << early << " KiB, then " << late << " KiB";

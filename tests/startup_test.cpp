@@ -350,6 +350,31 @@ void sendProtocol(Display *display, Window window, const char *protocol)
 	XSync(display, False);
 }
 
+// The map's pixels from (400, 560) to (500, 580), around the rubber band
+// that startMarking draws.
+std::vector<unsigned long> bandArea(Display *display, Window map)
+{
+	XImage *image = XGetImage(display, map, 400, 560, 100, 20, AllPlanes, ZPixmap);
+	std::vector<unsigned long> pixels;
+	for (int y = 0; image && y < 20; y++)
+		for (int x = 0; x < 100; x++)
+			pixels.push_back(XGetPixel(image, x, y));
+	if (image)
+		XDestroyImage(image);
+	return pixels;
+}
+
+// MARK BORDER, a press at (400, 570) and a move to (500, 570); returns
+// whether the rubber band came between them, which shows marking has begun.
+int startMarking(Session *s, Window map)
+{
+	std::vector<unsigned long> before = bandArea(s->display, map);
+	clickAt(s->display, buttonX(), buttonY(markBorderButton), 1);
+	clickAt(s->display, rootX(400), rootY(570), 1);
+	movePointer(s->display, rootX(500), rootY(570));
+	return waitUntil([&] { return bandArea(s->display, map) != before; }, 5000);
+}
+
 TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 {
 	struct Case {
@@ -360,13 +385,12 @@ TEST(Interactive, WindowManagerCloseEndsTheProgramLikeQuit)
 	for (const Case &c : cases) {
 		SCOPED_TRACE(std::string(c.window) + (c.marking ? " while marking" : ""));
 		Session s;
-		ASSERT_TRUE(startShownSession(&s, { sample }));
+		Window map = startShownSession(&s, { sample });
+		ASSERT_TRUE(map);
 		// An unrelated client message changes nothing.
 		sendProtocol(s.display, findWindow(s.display, c.window, 0), "WM_TAKE_FOCUS");
 		if (c.marking) {
-			clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
-			clickAt(s.display, rootX(400), rootY(570), 1);
-			movePointer(s.display, rootX(500), rootY(570));
+			ASSERT_TRUE(startMarking(&s, map));
 		}
 		// PRINT MAP answers (after marking: not at all), so the events before it were read.
 		clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
@@ -387,16 +411,14 @@ TEST(Interactive, StopSignalsEndTheProgram)
 		for (int marking = 0; marking <= 1; marking++) {
 			SCOPED_TRACE(std::string(strsignal(stopSignal)) + (marking ? " while marking" : ""));
 			Session s;
-			ASSERT_TRUE(startShownSession(&s, { sample }));
+			Window map = startShownSession(&s, { sample });
+			ASSERT_TRUE(map);
 			// PRINT MAP answers, so the program waits in its loop by then.
 			clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
 			ASSERT_TRUE(waitForFile(s.dir.path + "/hxm.xwd", 5000));
 			if (marking) {
-				clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
-				clickAt(s.display, rootX(400), rootY(570), 1);
-				movePointer(s.display, rootX(500), rootY(570));
+				ASSERT_TRUE(startMarking(&s, map));
 			}
-			usleep(50000);
 			kill(s.pid, stopSignal);
 			EXPECT_EQ(waitForExit(s.pid, 2000), 1);
 			EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
@@ -419,12 +441,7 @@ int startDumpAndHold(Session *s)
 	writeFile(s->dir.path + "/hxm.xwd", "old");
 	XGrabServer(s->display);
 	clickAt(s->display, buttonX(), buttonY(printMapButton), 1);
-	for (int tries = 0; tries < 500; tries++) {
-		if (!temporaryDumps(s->dir.path).empty())
-			return 1;
-		usleep(10000);
-	}
-	return 0;
+	return waitUntil([&] { return !temporaryDumps(s->dir.path).empty(); }, 5000);
 }
 
 // The dump ended without a file: the program ends with status 1 and
@@ -491,10 +508,10 @@ int startSlowDump(Session *s, SlowLink *link, int settle)
 	writeFile(s->dir.path + "/hxm.xwd", "old");
 	link->bytesPerSecond = slowRate;
 	clickAt(s->display, buttonX(), buttonY(printMapButton), 1);
-	for (int tries = 0; tries < 500 && temporaryDumps(s->dir.path).empty(); tries++)
-		usleep(10000);
+	if (!waitUntil([&] { return !temporaryDumps(s->dir.path).empty(); }, 5000))
+		return 0;
 	usleep(settle * 1000);
-	return !temporaryDumps(s->dir.path).empty() && waitForExit(s->pid, 0) == -1;
+	return waitForExit(s->pid, 0) == -1;
 }
 
 // Over a slow link, a stop signal ends the dump at once, in its colour
@@ -536,10 +553,10 @@ TEST(Interactive, StopSignalEndsTheProgramWhileTheServerDoesNotAnswer)
 	for (int marking = 0; marking <= 1; marking++) {
 		SCOPED_TRACE(marking ? "while marking" : "in the main loop");
 		Session s;
-		ASSERT_TRUE(startShownSession(&s, { sample }));
+		Window map = startShownSession(&s, { sample });
+		ASSERT_TRUE(map);
 		if (marking) {
-			clickAt(s.display, buttonX(), buttonY(markBorderButton), 1);
-			clickAt(s.display, rootX(400), rootY(570), 1);
+			ASSERT_TRUE(startMarking(&s, map));
 		}
 		// PRINT MAP answers (while marking: not at all), so the events before it were read.
 		clickAt(s.display, buttonX(), buttonY(printMapButton), 1);
@@ -596,21 +613,17 @@ TEST(Interactive, ExposureRedrawsTheWholeMap)
 	// The panel lies beside the map: all of the map shows.
 	// On this 24-bit screen a pixel is its 0xRRGGBB.
 	std::vector<unsigned long> shown;
-	for (int tries = 0; tries < 100; tries++) {
+	auto wrong = [&] {
+		int count = 0;
+		for (size_t i = 0; i < expected.size(); i++)
+			count += shown[i] != expected[i];
+		return count;
+	};
+	waitUntil([&] {
 		shown = windowPixels(s.display, map, 770, 1080);
-		int same = 1;
-		for (int y = 0; y < 1080 && same; y++)
-			for (int x = 0; x < 770 && same; x++)
-				same = shown[y * 770 + x] == expected[y * 770 + x];
-		if (same)
-			break;
-		usleep(20000);
-	}
-	int wrong = 0;
-	for (int y = 0; y < 1080; y++)
-		for (int x = 0; x < 770; x++)
-			wrong += shown[y * 770 + x] != expected[y * 770 + x];
-	EXPECT_EQ(wrong, 0);
+		return wrong() == 0;
+	}, 5000);
+	EXPECT_EQ(wrong(), 0);
 }
 
 } // namespace

@@ -73,72 +73,157 @@ std::string readFile(const std::string &path)
 	return content.str();
 }
 
-std::vector<std::string> commandPrefix;
-
-static void stopProcess(pid_t pid);
-static const Server &testServer(void);
-
-static std::vector<char *> argumentVector(const std::vector<std::string> &args)
+int waitUntil(const std::function<bool()> &done, int milliseconds)
 {
-	std::vector<char *> argv = { strdup("hxm") };
-	for (const std::string &arg : args)
-		argv.push_back(strdup(arg.c_str()));
-	argv.push_back(nullptr);
-	return argv;
+	std::chrono::steady_clock::time_point deadline =
+		std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+	for (;;) {
+		if (done())
+			return 1;
+		if (std::chrono::steady_clock::now() >= deadline)
+			return 0;
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
 }
 
-// In the child: sets up the environment and runs the program; never returns.
-static void execHxm(const std::vector<std::string> &args, const std::string &directory,
-                    const std::string &display, int asNobody)
+std::vector<std::string> commandPrefix;
+
+static const Server &testServer(void);
+
+std::string onPath(const std::string &name)
 {
-	if (chdir(directory.c_str()) != 0)
-		_exit(126);
-	if (display.empty())
-		unsetenv("DISPLAY");
-	else
-		setenv("DISPLAY", display.c_str(), 1);
-	std::vector<char *> argv = argumentVector(args);
-	if (asNobody) {
-		// Opened before dropping root: the build tree may be closed to others.
-		int binary = open(HXM_BINARY, O_RDONLY);
-		if (binary < 0 || setgid(65534) != 0 || setuid(65534) != 0)
-			_exit(126);
-		fexecve(binary, argv.data(), environ);
-		_exit(127);
+	if (name.find('/') != std::string::npos)
+		return name;
+	const char *path = getenv("PATH");
+	std::stringstream folders(path ? path : "/usr/bin:/bin");
+	for (std::string folder; std::getline(folders, folder, ':');) {
+		std::string file = (folder.empty() ? "." : folder) + "/" + name;
+		if (access(file.c_str(), X_OK) == 0)
+			return file;
 	}
-	if (commandPrefix.empty())
-		execv(HXM_BINARY, argv.data());
-	std::vector<char *> wrapped;
-	for (const std::string &word : commandPrefix)
-		wrapped.push_back(strdup(word.c_str()));
-	wrapped.push_back(strdup(HXM_BINARY));
-	wrapped.insert(wrapped.end(), argv.begin() + 1, argv.end());
-	execvp(wrapped[0], wrapped.data());
+	return name;
+}
+
+static std::vector<char *> pointersTo(std::vector<std::string> &words)
+{
+	std::vector<char *> pointers;
+	for (std::string &word : words)
+		pointers.push_back(&word[0]);
+	pointers.push_back(nullptr);
+	return pointers;
+}
+
+static std::vector<std::string> environmentWith(const char *display)
+{
+	std::vector<std::string> entries;
+	for (char **entry = environ; *entry; entry++)
+		if (!display || strncmp(*entry, "DISPLAY=", 8) != 0)
+			entries.push_back(*entry);
+	if (display && *display)
+		entries.push_back(std::string("DISPLAY=") + display);
+	return entries;
+}
+
+namespace {
+// What the child is handed, all made before the fork.
+struct Prepared {
+	std::vector<std::string> words, environment;
+	std::vector<char *> argv, envp;
+	std::vector<int> descriptors;   // copies above the standard ones, -1 where kept
+	int binary;                     // the program opened, to run as nobody
+};
+}  // namespace
+
+// In the child, which may only make async-signal-safe calls: a thread of
+// the test could hold the allocator's lock. Never returns.
+[[noreturn]] static void runChild(const Launch &what, const Prepared &p, pid_t parent)
+{
+	for (size_t fd = 0; fd < p.descriptors.size(); fd++)
+		if (p.descriptors[fd] >= 0 && dup2(p.descriptors[fd], fd) < 0)
+			_exit(126);
+	if (!what.directory.empty() && chdir(what.directory.c_str()) != 0)
+		_exit(126);
+	if (what.asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+		_exit(126);
+	// After dropping root, which clears it.
+	if (prctl(PR_SET_PDEATHSIG, what.deathSignal) != 0 || getppid() != parent)
+		_exit(126);
+	if (p.binary >= 0)
+		fexecve(p.binary, p.argv.data(), p.envp.data());
+	else
+		execve(what.path.c_str(), p.argv.data(), p.envp.data());
 	_exit(127);
 }
 
-static int statusOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : -1; }
+pid_t launch(const Launch &what)
+{
+	Prepared p;
+	p.words = what.args;
+	p.environment = environmentWith(what.display);
+	p.argv = pointersTo(p.words);
+	p.envp = pointersTo(p.environment);
+	for (int fd : what.descriptors)
+		p.descriptors.push_back(fd >= 0 ? fcntl(fd, F_DUPFD_CLOEXEC, 10) : -1);
+	// Opened before dropping root: the build tree may be closed to others.
+	p.binary = what.asNobody ? open(what.path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+	pid_t parent = getpid();
+	pid_t pid = fork();
+	if (pid == 0)
+		runChild(what, p, parent);
+	int error = errno;
+	for (int fd : p.descriptors)
+		if (fd >= 0)
+			close(fd);
+	if (p.binary >= 0)
+		close(p.binary);
+	EXPECT_NE(pid, -1) << "fork: " << strerror(error);
+	return pid;
+}
 
 static std::string displayName(const std::string &display)
 {
 	return display == "private" ? testServer().name : display;
 }
 
+// The program, or the command prefix running it, with the given descriptors.
+static pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
+                      const std::string &display, const std::vector<int> &descriptors, int asNobody)
+{
+	std::string name = displayName(display);
+	Launch hxm;
+	hxm.path = HXM_BINARY;
+	hxm.args = { "hxm" };
+	if (!commandPrefix.empty() && !asNobody) {
+		hxm.path = onPath(commandPrefix[0]);
+		hxm.args = commandPrefix;
+		hxm.args.push_back(HXM_BINARY);
+	}
+	hxm.args.insert(hxm.args.end(), args.begin(), args.end());
+	hxm.descriptors = descriptors;
+	hxm.directory = directory;
+	hxm.display = name.c_str();
+	hxm.asNobody = asNobody;
+	return launch(hxm);
+}
+
+static int openErrors(const std::string &path)
+{
+	int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+	EXPECT_GE(fd, 0) << path << ": " << strerror(errno);
+	return fd;
+}
+
 RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 {
-	std::string display = displayName(setup.display);
 	TempDir scratch;
 	const std::string &dir = setup.directory.empty() ? scratch.path : setup.directory;
 	std::string inputPath = dir + "/.stdin", errorsPath = dir + "/.stderr";
 	writeFile(inputPath, setup.input);
-	pid_t pid = fork();
-	if (pid == 0) {
-		int in = open(inputPath.c_str(), O_RDONLY);
-		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-		dup2(in, 0);
-		dup2(err, 2);
-		execHxm(args, dir, display, setup.asNobody);
-	}
+	int in = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC), err = openErrors(errorsPath);
+	EXPECT_GE(in, 0) << inputPath;
+	pid_t pid = in >= 0 && err >= 0 ? startHxm(args, dir, setup.display, { in, -1, err }, setup.asNobody) : -1;
+	close(in);
+	close(err);
 	int status = waitForExit(pid, 30000);
 	if (status == -1)
 		stopProcess(pid);
@@ -148,35 +233,47 @@ RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup)
 	return result;
 }
 
-// Starts the program in the background; its standard error goes to errorsPath.
-static pid_t startHxm(const std::vector<std::string> &args, const std::string &directory,
-               const std::string &display, const std::string &errorsPath)
+// Whether the child `pid` ended within `milliseconds`; its wait status in *status.
+static int reap(pid_t pid, int milliseconds, int *status)
 {
-	std::string name = displayName(display);
-	pid_t pid = fork();
-	if (pid == 0) {
-		int err = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-		dup2(err, 2);
-		execHxm(args, directory, name, 0);
-	}
-	return pid;
+	return pid > 0 && waitUntil([&] { return waitpid(pid, status, WNOHANG) == pid; }, milliseconds);
 }
 
 int waitForExit(pid_t pid, int milliseconds)
 {
-	for (int waited = 0; waited <= milliseconds; waited += 5) {
-		int status;
-		if (waitpid(pid, &status, WNOHANG) == pid)
-			return statusOf(status);
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
-	return -1;
+	int status;
+	if (!reap(pid, milliseconds, &status))
+		return -1;
+	return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-static void stopProcess(pid_t pid)
+// Only a child not reaped yet is signalled: its number cannot have gone to
+// another process.
+void stopProcess(pid_t pid)
 {
-	kill(pid, SIGKILL);
-	waitpid(pid, nullptr, 0);
+	if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+		kill(pid, SIGKILL);
+		waitpid(pid, nullptr, 0);
+	}
+}
+
+// Reads `fd` up to a line end, for `milliseconds` at most; returns whether
+// the line end came.
+static int readLine(int fd, int milliseconds, std::string *line)
+{
+	int ended = 0, open = 1;
+	waitUntil([&] {
+		pollfd ready = { fd, POLLIN, 0 };
+		char c;
+		while (open && !ended && poll(&ready, 1, 0) > 0) {
+			open = read(fd, &c, 1) == 1;
+			ended = open && c == '\n';
+			if (open && !ended)
+				*line += c;
+		}
+		return ended || !open;
+	}, milliseconds);
+	return ended;
 }
 
 // Xvfb on a display number it picks itself, named once it is ready: it
@@ -187,44 +284,49 @@ static void stopProcess(pid_t pid)
 Server startServer(const std::vector<std::string> &args)
 {
 	int fds[2];
-	EXPECT_EQ(pipe(fds), 0);
-	pid_t pid = fork();
-	if (pid == 0) {
-		prctl(PR_SET_PDEATHSIG, SIGTERM);   // the server ends with its test
-		close(fds[0]);
-		int quiet = open("/dev/null", O_WRONLY);
-		dup2(quiet, 1);
-		dup2(quiet, 2);
-		std::vector<std::string> all = { "Xvfb", "-displayfd", std::to_string(fds[1]), "-nolisten", "tcp", "-noreset" };
-		all.insert(all.end(), args.begin(), args.end());
-		std::vector<char *> argv;
-		for (std::string &arg : all)
-			argv.push_back(&arg[0]);
-		argv.push_back(nullptr);
-		execvp("Xvfb", argv.data());
-		_exit(127);
+	int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+	if (quiet < 0 || pipe2(fds, O_CLOEXEC) != 0) {
+		ADD_FAILURE() << "no pipe for Xvfb: " << strerror(errno);
+		close(quiet);
+		return { 0, "" };
 	}
+	Launch xvfb;
+	xvfb.path = onPath("Xvfb");
+	xvfb.args = { "Xvfb", "-displayfd", "3", "-nolisten", "tcp", "-noreset" };
+	xvfb.args.insert(xvfb.args.end(), args.begin(), args.end());
+	xvfb.descriptors = { -1, quiet, quiet, fds[1] };
+	xvfb.deathSignal = SIGTERM;   // the server ends with its test and removes its files
+	Server server = { launch(xvfb), "" };
+	close(quiet);
 	close(fds[1]);
 	// The number comes in pieces; closing before its line end kills the server.
 	std::string number;
-	char c;
-	while (read(fds[0], &c, 1) == 1 && c != '\n')
-		number += c;
+	int named = server.pid > 0 && readLine(fds[0], 20000, &number) && !number.empty();
 	close(fds[0]);
-	if (!number.empty())
-		return { pid, ":" + number };
-	waitpid(pid, nullptr, 0);
-	ADD_FAILURE() << "Xvfb did not start";
+	if (named) {
+		server.name = ":" + number;
+		return server;
+	}
+	ADD_FAILURE() << "Xvfb did not start within 20 s";
+	stopServer(&server);
 	return { 0, "" };
 }
 
+// Xvfb can miss a SIGTERM that comes just before it sleeps, or clear the
+// flag its handler has just set: the signal goes again every 100 ms, and a
+// server still there after 5 s is killed.
 void stopServer(Server *server)
 {
-	if (server->pid > 0) {
+	std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+	int ended = server->pid <= 0;
+	while (!ended && std::chrono::steady_clock::now() < deadline) {
 		kill(server->pid, SIGTERM);
-		waitpid(server->pid, nullptr, 0);
+		ended = reap(server->pid, 100, nullptr);
 	}
-	server->pid = 0;
+	if (ended)
+		server->pid = 0;
+	else
+		killServer(server);
 }
 
 // A connection to the server's socket, in the abstract namespace or as a
@@ -247,14 +349,14 @@ static int connectLocal(bool abstract, const Server &server)
 
 // The number is free once the server is dead, and a new server may have
 // taken it: the socket file left behind goes only while nobody answers on it.
+// A server that picks its own number takes no lock file.
 void killServer(Server *server)
 {
-	kill(server->pid, SIGKILL);
-	waitpid(server->pid, nullptr, 0);
-	int fd = connectLocal(false, *server);
+	stopProcess(server->pid);
+	int fd = server->name.empty() ? 0 : connectLocal(false, *server);
 	if (fd < 0 && errno == ECONNREFUSED)
 		unlink(("/tmp/.X11-unix/X" + server->name.substr(1)).c_str());
-	if (fd >= 0)
+	if (fd > 0)
 		close(fd);
 	server->pid = 0;
 }
@@ -440,15 +542,14 @@ static Window findIn(Display *display, Window parent, const char *name)
 // Waits until the named top-level window exists and is viewable.
 Window findWindow(Display *display, const char *name, int milliseconds)
 {
-	for (int waited = 0; waited <= milliseconds; waited += 10) {
-		Window window = findIn(display, DefaultRootWindow(display), name);
+	Window window = 0;
+	int shown = waitUntil([&] {
+		window = findIn(display, DefaultRootWindow(display), name);
 		XWindowAttributes attributes;
-		if (window && XGetWindowAttributes(display, window, &attributes) &&
-		    attributes.map_state == IsViewable)
-			return window;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-	return 0;
+		return window && XGetWindowAttributes(display, window, &attributes) &&
+		       attributes.map_state == IsViewable;
+	}, milliseconds);
+	return shown ? window : 0;
 }
 
 void movePointer(Display *display, int x, int y)
@@ -479,12 +580,16 @@ void typeKey(Display *display, const char *keysym, const std::vector<const char 
 
 int waitForFile(const std::string &path, int milliseconds)
 {
-	for (int waited = 0; waited <= milliseconds; waited += 10) {
-		if (access(path.c_str(), F_OK) == 0)
-			return 1;
-		std::this_thread::sleep_for(std::chrono::milliseconds(10));
-	}
-	return 0;
+	return waitUntil([&] { return access(path.c_str(), F_OK) == 0; }, milliseconds);
+}
+
+// In the background; its standard error goes to the file "errors" in its directory.
+static pid_t startSessionProgram(Session *s, const std::vector<std::string> &args, const std::string &display)
+{
+	int err = openErrors(s->dir.path + "/errors");
+	pid_t pid = err >= 0 ? startHxm(args, s->dir.path, display, { -1, -1, err }, 0) : -1;
+	close(err);
+	return pid;
 }
 
 void startSession(Session *s, const std::vector<std::string> &args, const std::vector<std::string> &serverArgs,
@@ -495,7 +600,7 @@ void startSession(Session *s, const std::vector<std::string> &args, const std::v
 	EXPECT_NE(s->display, nullptr);
 	if (prepare && s->display)
 		prepare(s->display);
-	s->pid = startHxm(args, s->dir.path, s->server.name, s->dir.path + "/errors");
+	s->pid = startSessionProgram(s, args, s->server.name);
 }
 
 static int sendAll(int fd, const char *data, ssize_t length)
@@ -546,7 +651,7 @@ static void relayOne(SlowLink *link, Server server)
 }
 
 // Display numbers from 6000 up stand for TCP ports on this host.
-int openSlowLink(SlowLink *link, const Server &server)
+static int openSlowLink(SlowLink *link)
 {
 	link->listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
 	sockaddr_in address = {};
@@ -557,7 +662,6 @@ int openSlowLink(SlowLink *link, const Server &server)
 		address.sin_port = htons(6000 + number);
 		if (bind(link->listener, (sockaddr *)&address, sizeof address) == 0 && listen(link->listener, 1) == 0) {
 			link->name = "127.0.0.1:" + std::to_string(number);
-			link->relay = std::thread(relayOne, link, server);
 			return 1;
 		}
 	}
@@ -578,17 +682,17 @@ Window startSessionThrough(Session *s, SlowLink *link, const std::vector<std::st
 	s->server = startServer(sessionScreen);
 	s->display = XOpenDisplay(s->server.name.c_str());
 	EXPECT_NE(s->display, nullptr);
-	if (!openSlowLink(link, s->server))
+	if (!openSlowLink(link))
 		return 0;
-	s->pid = startHxm(args, s->dir.path, link->name, s->dir.path + "/errors");
+	s->pid = startSessionProgram(s, args, link->name);
+	link->relay = std::thread(relayOne, link, s->server);   // after the fork: a child has no threads
 	Window map = findWindow(s->display, "SUB-SECTOR", 5000);
 	return map && findWindow(s->display, "PANEL", 5000) ? map : 0;
 }
 
 void endSession(Session *s)
 {
-	if (s->pid > 0 && waitForExit(s->pid, 0) == -1)
-		stopProcess(s->pid);
+	stopProcess(s->pid);
 	s->pid = 0;
 	if (s->display)
 		XCloseDisplay(s->display);
@@ -696,22 +800,20 @@ int startCounting(RequestCounter *counter, Display *control, Window window, int 
 	if (!context || !XRecordEnableContextAsync(counter->data, context, countRequest, (XPointer)counter))
 		return 0;
 	// Requests sent before the server starts recording would go uncounted.
-	for (int waited = 0; !counter->started && waited < 5000; waited++) {
+	return waitUntil([&] {
 		XRecordProcessReplies(counter->data);
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	return counter->started;
+		return counter->started;
+	}, 5000);
 }
 
 int stopCounting(RequestCounter *counter, Display *control)
 {
 	XRecordDisableContext(control, counter->context);
 	XSync(control, False);
-	for (int waited = 0; !counter->ended && waited < 5000; waited++) {
+	EXPECT_TRUE(waitUntil([&] {
 		XRecordProcessReplies(counter->data);
-		std::this_thread::sleep_for(std::chrono::milliseconds(1));
-	}
-	EXPECT_TRUE(counter->ended) << "recording did not end";
+		return counter->ended;
+	}, 5000)) << "recording did not end";
 	XRecordFreeContext(control, counter->context);
 	XCloseDisplay(counter->data);
 	return counter->count;

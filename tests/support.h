@@ -4,7 +4,9 @@
 #define HXM_TESTS_SUPPORT_H
 
 #include <atomic>
+#include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <sys/types.h>
@@ -15,7 +17,7 @@
 #include "interaction/panel.h"
 
 struct RunResult {
-	int status;          // exit status, or -1 when it did not exit normally
+	int status;          // as waitForExit gives it
 	std::string errors;  // what it wrote to standard error
 };
 
@@ -45,16 +47,39 @@ std::vector<std::string> filesIn(const std::string &dir);   // the names, sorted
 std::string readFile(const std::string &path);
 
 RunResult runHxm(const std::vector<std::string> &args, const RunSetup &setup);
-int waitForExit(pid_t pid, int milliseconds);   // exit status, -1 if still running
+
+// Polls `done` every few milliseconds until it holds or `milliseconds` have
+// passed by the clock; returns whether it held.
+int waitUntil(const std::function<bool()> &done, int milliseconds);
+
+// A program that a test runs. All that the child takes is made before the
+// fork; the child only sets its descriptors and directory and runs the
+// program, which gets `deathSignal` when the test process ends.
+struct Launch {
+	std::string path;                // the program's file
+	std::vector<std::string> args;   // its argument vector, its name first
+	std::vector<int> descriptors;    // the child's 0, 1, 2...: ours, or -1 to keep its own
+	std::string directory;           // "" keeps ours
+	const char *display = nullptr;   // DISPLAY: null keeps ours, "" removes it
+	int asNobody = 0;                // drop root before running
+	int deathSignal = SIGKILL;
+};
+pid_t launch(const Launch &what);   // -1 and a test failure when fork fails
+std::string onPath(const std::string &name);   // the file execvp would run
+// Exit status; 128 + the signal that ended it; -1 if still running after
+// `milliseconds` (or no process).
+int waitForExit(pid_t pid, int milliseconds);
+void stopProcess(pid_t pid);   // kills a child not yet reaped, and reaps it
 
 struct Server {
 	pid_t pid;
 	std::string name;
 };
-Server startServer(const std::vector<std::string> &args);
+Server startServer(const std::vector<std::string> &args);   // waits 20 s at most
+// SIGTERM, repeated, and after 5 s killServer.
 void stopServer(Server *server);
-// Kills the server at once, the way a crash would, and removes the lock
-// and socket it had no chance to remove.
+// Kills the server at once, the way a crash would, and removes the socket
+// file it had no chance to remove.
 void killServer(Server *server);
 // A server of one test's own, stopped when it goes out of scope.
 struct ScopedServer {
@@ -158,7 +183,6 @@ struct SlowLink {
 	std::thread relay;
 	~SlowLink();
 };
-int openSlowLink(SlowLink *link, const Server &server);
 // startShownSession, with the program's connection through `link`.
 Window startSessionThrough(Session *session, SlowLink *link, const std::vector<std::string> &args);
 void endSession(Session *session);   // may come early; the session's end repeats nothing
