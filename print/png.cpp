@@ -2,85 +2,110 @@
 
 #include <cerrno>
 #include <cstring>
-#include <csetjmp>
 
-#include <zlib.h>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 
-PngWriter::~PngWriter()
+namespace {
+
+const uint8_t signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
+// Compressed data goes out in IDAT chunks of this size.
+const size_t chunkBytes = 256 * 1024;
+
+void putBigEndian(uint8_t *out, uint32_t value)
 {
-	if (png_)
-		png_destroy_write_struct(&png_, &info_);
+	for (int i = 0; i < 4; i++)
+		out[i] = uint8_t(value >> (24 - 8 * i));
 }
 
-void PngWriter::writeData(png_structp png, png_bytep data, png_size_t length)
+}   // namespace
+
+PngWriter::PngWriter() : stream_(std::make_unique<isal_zstream>()) {}
+
+PngWriter::~PngWriter() = default;
+
+bool PngWriter::writeChunk(const char type[4], const uint8_t *data, size_t bytes)
 {
-	PngWriter *writer = static_cast<PngWriter *>(png_get_io_ptr(png));
-	if (fwrite(data, 1, length, writer->out_) != length) {
-		writer->failure_ = strerror(errno);
-		png_error(png, "write failed");
+	uint8_t head[8], tail[4];
+	putBigEndian(head, uint32_t(bytes));
+	memcpy(head + 4, type, 4);
+	putBigEndian(tail, crc32_gzip_refl(crc32_gzip_refl(0, head + 4, 4), data, bytes));
+	if (fwrite(head, 1, sizeof head, out_) != sizeof head || fwrite(data, 1, bytes, out_) != bytes ||
+	    fwrite(tail, 1, sizeof tail, out_) != sizeof tail) {
+		failure_ = strerror(errno);
+		return false;
 	}
+	return true;
 }
 
-void PngWriter::flushData(png_structp) {}
-
-void PngWriter::reportError(png_structp png, png_const_charp message)
-{
-	PngWriter *writer = static_cast<PngWriter *>(png_get_error_ptr(png));
-	if (writer->failure_.empty())
-		writer->failure_ = message;
-	png_longjmp(png, 1);
-}
-
-// The calls into libpng sit in these three functions, which hold nothing
-// that a long jump out of libpng could leave behind.
 bool PngWriter::begin(FILE *out, int width, int height, int dpi)
 {
 	out_ = out;
-	png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, reportError, nullptr);
-	info_ = png_ ? png_create_info_struct(png_) : nullptr;
-	if (!info_) {
-		failure_ = strerror(ENOMEM);
+	uint8_t header[13] = {};
+	putBigEndian(header, uint32_t(width));
+	putBigEndian(header + 4, uint32_t(height));
+	header[8] = 8;   // bits a channel
+	header[9] = 2;   // RGB; compression, filter method and interlacing all 0
+	uint8_t resolution[9] = {};
+	uint32_t perMetre = uint32_t(dpi / 0.0254 + 0.5);
+	putBigEndian(resolution, perMetre);
+	putBigEndian(resolution + 4, perMetre);
+	resolution[8] = 1;   // a metre
+	if (fwrite(signature, 1, sizeof signature, out) != sizeof signature) {
+		failure_ = strerror(errno);
 		return false;
 	}
-	if (setjmp(png_jmpbuf(png_)))
+	if (!writeChunk("IHDR", header, sizeof header) || !writeChunk("pHYs", resolution, sizeof resolution))
 		return false;
-	png_set_write_fn(png_, this, writeData, flushData);
-	png_set_IHDR(png_, info_, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-	             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-	png_uint_32 perMetre = png_uint_32(dpi / 0.0254 + 0.5);
-	png_set_pHYs(png_, info_, perMetre, perMetre, PNG_RESOLUTION_METER);
-	png_set_compression_level(png_, Z_BEST_SPEED);
-	// A hash table of half the usual size: 6 % fewer instructions for a
-	// file 0.2 % larger.
-	png_set_compression_mem_level(png_, 7);
-	png_set_filter(png_, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-	png_write_info(png_, info_);
+	isal_deflate_init(stream_.get());
+	levelBuffer_.resize(ISAL_DEF_LVL1_DEFAULT);
+	stream_->level = 1;
+	stream_->level_buf = levelBuffer_.data();
+	stream_->level_buf_size = uint32_t(levelBuffer_.size());
+	stream_->gzip_flag = IGZIP_ZLIB;
+	compressed_.resize(chunkBytes);
+	stream_->next_out = compressed_.data();
+	stream_->avail_out = uint32_t(compressed_.size());
 	return true;
 }
 
-bool PngWriter::writeRow(const png_byte *rgb)
+// Each full output buffer becomes a chunk; the last one, however full, ends
+// the stream.
+bool PngWriter::compress(const uint8_t *data, size_t bytes, bool last)
 {
-	if (setjmp(png_jmpbuf(png_)))
-		return false;
-	png_write_row(png_, rgb);
-	return true;
+	isal_zstream &stream = *stream_;
+	stream.next_in = const_cast<uint8_t *>(data);
+	stream.avail_in = uint32_t(bytes);
+	stream.end_of_stream = last;
+	for (;;) {
+		if (isal_deflate(&stream) != COMP_OK) {
+			failure_ = "the compression failed";
+			return false;
+		}
+		bool done = last ? stream.internal_state.state == ZSTATE_END : stream.avail_in == 0;
+		if (stream.avail_out == 0 || (done && last)) {
+			if (!writeChunk("IDAT", compressed_.data(), compressed_.size() - stream.avail_out))
+				return false;
+			stream.next_out = compressed_.data();
+			stream.avail_out = uint32_t(compressed_.size());
+		}
+		if (done)
+			return true;
+	}
 }
 
-bool PngWriter::end()
-{
-	if (setjmp(png_jmpbuf(png_)))
-		return false;
-	png_write_end(png_, info_);
-	return true;
-}
+bool PngWriter::write(const uint8_t *rows, size_t bytes) { return compress(rows, bytes, false); }
+
+bool PngWriter::end() { return compress(nullptr, 0, true) && writeChunk("IEND", nullptr, 0); }
 
 bool BandedPng::begin(FILE *out, int width, int height, int dpi, int bandRows)
 {
 	if (!png_.begin(out, width, height, dpi))
 		return false;
-	rowBytes_ = 3 * size_t(width);
-	for (std::vector<png_byte> &rgb : rgb_)
-		rgb.resize(rowBytes_ * bandRows);
+	width_ = size_t(width);
+	rowBytes_ = 1 + 3 * width_;
+	for (std::vector<uint8_t> &rgb : rgb_)
+		rgb.assign(rowBytes_ * bandRows, 0);   // each row's filter byte stays 0
 	writer_ = std::thread(&BandedPng::writeBands, this);
 	return true;
 }
@@ -93,9 +118,7 @@ void BandedPng::writeBands()
 		if (!band_)
 			return;
 		lock.unlock();
-		bool ok = true;
-		for (int y = 0; ok && y < rows_; y++)
-			ok = png_.writeRow(band_ + y * rowBytes_);
+		bool ok = png_.write(band_, rows_ * rowBytes_);
 		lock.lock();
 		ok_ = ok;
 		band_ = nullptr;
@@ -110,15 +133,15 @@ bool BandedPng::awaitBand()
 	return ok_;
 }
 
-static void pixelToRgb(uint32_t pixel, png_byte *rgb)
+static void pixelToRgb(uint32_t pixel, uint8_t *rgb)
 {
-	rgb[0] = png_byte(pixel >> 16);
-	rgb[1] = png_byte(pixel >> 8);
-	rgb[2] = png_byte(pixel);
+	rgb[0] = uint8_t(pixel >> 16);
+	rgb[1] = uint8_t(pixel >> 8);
+	rgb[2] = uint8_t(pixel);
 }
 
 // Four pixels a step: a third fewer instructions than one at a time.
-static void toRgb(const uint32_t *pixels, size_t width, png_byte *rgb)
+static void toRgb(const uint32_t *pixels, size_t width, uint8_t *rgb)
 {
 	size_t x = 0;
 	for (; x + 4 <= width; x += 4, rgb += 12) {
@@ -135,9 +158,9 @@ static void toRgb(const uint32_t *pixels, size_t width, png_byte *rgb)
 // one is filled first and handed over once that is done.
 bool BandedPng::add(const unsigned char *pixels, int stride, int rows)
 {
-	png_byte *rgb = rgb_[next_].data();
+	uint8_t *rgb = rgb_[next_].data();
 	for (int y = 0; y < rows; y++)
-		toRgb(reinterpret_cast<const uint32_t *>(pixels + size_t(y) * stride), rowBytes_ / 3, rgb + y * rowBytes_);
+		toRgb(reinterpret_cast<const uint32_t *>(pixels + size_t(y) * stride), width_, rgb + y * rowBytes_ + 1);
 	if (!awaitBand())
 		return false;
 	std::lock_guard<std::mutex> lock(mutex_);

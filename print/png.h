@@ -1,48 +1,49 @@
-// A PNG writer fast enough for a map: 8-bit RGB written row by row, as the
-// rows come, with zlib's fastest level and no filter (on a map, mostly
-// background, the filters make it both slower and larger).
+// A PNG writer fast enough for a map: 8-bit RGB rows, each led by its
+// filter byte, compressed as they come by ISA-L's fastest level into IDAT
+// chunks. No filter: on a map, mostly background, the filters make it both
+// slower and larger.
 #ifndef HXM_PRINT_PNG_H
 #define HXM_PRINT_PNG_H
 
 #include <condition_variable>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <png.h>
+struct isal_zstream;
 
 class PngWriter {
 public:
-	PngWriter() = default;
+	PngWriter();
 	PngWriter(const PngWriter &) = delete;
 	PngWriter &operator=(const PngWriter &) = delete;
 	~PngWriter();
 
 	// Starts an image of `width` x `height` pixels at `dpi` in `out`.
 	bool begin(FILE *out, int width, int height, int dpi);
-	// One row of 8-bit RGB, top row first.
-	bool writeRow(const png_byte *rgb);
+	// Whole rows: a filter byte of 0, then 3 * width bytes of RGB, top row first.
+	bool write(const uint8_t *rows, size_t bytes);
 	bool end();
-	// Why it failed: the system's reason for a failed write, else libpng's.
+	// Why it failed: the system's reason for a failed write, else the compressor's.
 	const std::string &failure() const { return failure_; }
 
 private:
-	static void writeData(png_structp png, png_bytep data, png_size_t length);
-	static void flushData(png_structp png);
-	static void reportError(png_structp png, png_const_charp message);
+	bool compress(const uint8_t *data, size_t bytes, bool last);
+	bool writeChunk(const char type[4], const uint8_t *data, size_t bytes);
 
-	png_structp png_ = nullptr;
-	png_infop info_ = nullptr;
+	std::unique_ptr<isal_zstream> stream_;
+	std::vector<uint8_t> levelBuffer_, compressed_;
 	FILE *out_ = nullptr;
 	std::string failure_;
 };
 
 // The same image written band by band: each band is turned into RGB rows
 // as it comes and compressed on a second thread while the next band is
-// drawn, the two taking about as long.
+// drawn.
 class BandedPng {
 public:
 	BandedPng() = default;
@@ -68,10 +69,11 @@ private:
 	std::thread writer_;
 	std::mutex mutex_;
 	std::condition_variable changed_;
-	std::vector<png_byte> rgb_[2];   // one filled while the other is written
-	int next_ = 0;                   // the one filled next
-	size_t rowBytes_ = 0;
-	const png_byte *band_ = nullptr;   // the band being written, if any
+	std::vector<uint8_t> rgb_[2];     // one filled while the other is written
+	int next_ = 0;                    // the one filled next
+	size_t width_ = 0;
+	size_t rowBytes_ = 0;             // a row with its filter byte
+	const uint8_t *band_ = nullptr;   // the band being written, if any
 	int rows_ = 0;
 	bool ok_ = true, stopping_ = false;
 };

@@ -129,6 +129,39 @@ Image decodePngTop(const std::string &path, int left, int right, int rows, int *
 	return image;
 }
 
+// The size of `image` as libpng writes it with zlib's fastest level and no
+// filter, as hxm-print did before it compressed with ISA-L.
+size_t zlibPngSize(const Image &image)
+{
+	std::vector<png_byte> file;
+	png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	png_infop info = png ? png_create_info_struct(png) : nullptr;
+	std::vector<png_byte> row(3 * size_t(image.width));
+	if (info && !setjmp(png_jmpbuf(png))) {
+		png_set_write_fn(png, &file, [](png_structp p, png_bytep data, png_size_t length) {
+			auto *bytes = static_cast<std::vector<png_byte> *>(png_get_io_ptr(p));
+			bytes->insert(bytes->end(), data, data + length);
+		}, nullptr);
+		png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+		             PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+		png_set_compression_level(png, 1);
+		png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+		png_write_info(png, info);
+		for (int y = 0; y < image.height; y++) {
+			for (int x = 0; x < image.width; x++) {
+				uint32_t rgb = image.at(x, y);
+				row[3 * x] = png_byte(rgb >> 16);
+				row[3 * x + 1] = png_byte(rgb >> 8);
+				row[3 * x + 2] = png_byte(rgb);
+			}
+			png_write_row(png, row.data());
+		}
+		png_write_end(png, info);
+	}
+	png_destroy_write_struct(&png, &info);
+	return file.size();
+}
+
 Image fromXwd(const Xwd &xwd)
 {
 	Image image;
@@ -646,7 +679,8 @@ TEST(PrintOutputs, PngWiderThanCairosLimitIsDrawnInTiles)
 }
 
 // The PNG writer's rows decode to cairo's pixels, in one band at 96 dpi
-// and in many at 300.
+// and in many at 300, in a file at most 15 % larger than zlib's fastest
+// level makes it.
 TEST(PrintOutputs, PngDecodesToThePixelsDrawn)
 {
 	auto p = std::make_unique<InProcess>();
@@ -667,6 +701,9 @@ TEST(PrintOutputs, PngDecodesToThePixelsDrawn)
 		for (size_t i = 0; i < drawn.rgb.size(); i++)
 			differing += decoded.rgb[i] != drawn.rgb[i];
 		EXPECT_EQ(differing, 0u) << dpi << " dpi";
+		size_t zlibSize = zlibPngSize(drawn);
+		EXPECT_GT(zlibSize, 0u);
+		EXPECT_LE(std::filesystem::file_size(path), zlibSize * 115 / 100) << dpi << " dpi";
 		std::string pnm = commandOutput("pngtopnm " + path + " | pnmfile");
 		EXPECT_NE(pnm.find(std::to_string(decoded.width) + " by " + std::to_string(decoded.height)),
 		          std::string::npos) << pnm;
@@ -955,15 +992,19 @@ TEST(PrintFailures, AFailedWriteKeepsTheEarlierFileAndLeavesNoTemporary)
 		EXPECT_EQ(run.status, 1);
 		EXPECT_EQ(run.errors, failure.message);
 	}
-	// A file size limit of 20 KiB: the PDF of the full map is larger.
-	TempDir scratch;
-	std::string command = "cd " + dir.path + " && ulimit -f 40 && " HXM_PRINT_BINARY " -o map.pdf " + data +
-	                      " 2>" + scratch.path + "/errors";
-	int status = system(command.c_str());
-	EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
-	EXPECT_EQ(readFile(scratch.path + "/errors"), HXM_PRINT_BINARY ": Cannot write map.pdf: File too large\n");
-	EXPECT_EQ(readFile(dir.path + "/map.pdf"), "earlier");
-	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "folder.png", "map.pdf" }));
+	// A file size limit of 20 KiB: the PDF and the PNG of the full map are larger.
+	writeFile(dir.path + "/map.png", "earlier");
+	for (const char *output : { "map.pdf", "map.png" }) {
+		TempDir scratch;
+		std::string command = "cd " + dir.path + " && ulimit -f 40 && " HXM_PRINT_BINARY " -o " + output + " " +
+		                      data + " 2>" + scratch.path + "/errors";
+		int status = system(command.c_str());
+		EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
+		EXPECT_EQ(readFile(scratch.path + "/errors"),
+		          HXM_PRINT_BINARY ": Cannot write " + std::string(output) + ": File too large\n");
+		EXPECT_EQ(readFile(dir.path + "/" + output), "earlier");
+	}
+	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "folder.png", "map.pdf", "map.png" }));
 }
 
 // Names of 249 to 255 bytes, the longest a folder takes, are written:
