@@ -52,7 +52,7 @@ static void copyIcon(Drawable d, GC gc, const Figure &figure)
 
 static void replayFigure(Drawable d, const Figure &figure)
 {
-	GC gc = penGC(figure);
+	GC gc = penGCs[figure.pen];
 	int first = figure.first, count = figure.count;
 	switch (figure.kind) {
 	case filledRectangles:

@@ -8,6 +8,7 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
 
+#include "scene/pens.h"
 #include "state/xstate.h"
 #include "subsector/visible.h"
 
@@ -15,7 +16,7 @@ FontSet fontSet;
 unsigned long palette[paletteSlots];
 unsigned long blackPixel, whitePixel;
 GC mainGC, eraseGC, inverseGC, rubberGC;
-GC routeGC, gridGC, frameGC, boldGC, smallGC, ringGC, borderGC, redZoneGC, amberZoneGC, iconGC;
+GC penGCs[penCount];
 IconSet iconSet;
 
 namespace {
@@ -31,45 +32,6 @@ static const FontRow fontTable[] = {
 	{ &fontSet.normal, "8x13",     "\tTry specifying a font for me to use with -fn\n" },
 	{ &fontSet.bold,   "8x13bold", "\tTry specifying a font for me to use with -fb\n" },
 	{ &fontSet.small,  "6x10",     "\tTry specifying a font for me to use with -fs\n" },
-};
-
-namespace {
-// What a colour that cannot be had says: why, then what is used instead.
-struct ColorFailure {
-	const char *unknown;
-	const char *full;
-	const char *fallback;
-};
-}  // namespace
-
-static const ColorFailure backgroundFailure = {
-	"%s: %s - no such color in database\n", "%s: all colorcells allocated for %s!\n",
-	"\tusing default value\n",
-};
-static const ColorFailure slotFailure = {
-	"%s: %s - not in color database", "%s: all colorcells allocated for %s",
-	"...using black instead\n",
-};
-
-namespace {
-// The slots in the order they are allocated; a slot without a name keeps
-// its fallback, white for the background and black for the others.
-struct ColorRow {
-	PaletteSlot slot;
-	const char *defaultName;
-	const ColorFailure *failure;
-};
-}  // namespace
-
-static const ColorRow colorTable[] = {
-	{ background, nullptr,          &backgroundFailure },
-	{ foreground, nullptr,          &slotFailure },
-	{ hex,        nullptr,          &slotFailure },
-	{ icon,       "blue",           &slotFailure },
-	{ border,     "LightSlateGrey", &slotFailure },
-	{ xboat,      "MidnightBlue",   &slotFailure },
-	{ redZone,    "red",            &slotFailure },
-	{ amberZone,  "LightGoldenrod", &slotFailure },
 };
 
 namespace {
@@ -164,55 +126,14 @@ static XFontStruct *takeFont(xcb_connection_t *connection, int i)
 	return font;
 }
 
-namespace {
-// The map's figures each have a GC of their own, made for their pen, so a
-// redraw changes none. Figures in a colour that fell to black are tiled, so
-// they still stand out. A pen without a row draws with mainGC, or with
-// eraseGC in the background colour.
-struct GcRow {
-	GC *gc;
-	PaletteSlot color;
-	int lineWidth;
-	LineCap cap;
-	FontRole font;
-	int tiledIfBlack;
-};
-}  // namespace
-
-static const GcRow gcTable[] = {
-	/* gc            colour      width  cap       font         tiled */
-	{ &routeGC,      xboat,      5,     roundCap, normalText,  0 },
-	{ &gridGC,       hex,        0,     buttCap,  normalText,  0 },
-	{ &frameGC,      foreground, 3,     buttCap,  normalText,  0 },
-	{ &boldGC,       foreground, 0,     buttCap,  boldText,    0 },
-	{ &smallGC,      foreground, 0,     buttCap,  smallText,   0 },
-	{ &ringGC,       foreground, 2,     buttCap,  normalText,  0 },
-	{ &borderGC,     border,     5,     buttCap,  normalText,  1 },
-	{ &redZoneGC,    redZone,    0,     buttCap,  normalText,  1 },
-	{ &amberZoneGC,  amberZone,  5,     buttCap,  normalText,  1 },
-	{ &iconGC,       icon,       0,     buttCap,  normalText,  0 },
-};
-
 XFontStruct *roleFont(int role)
 {
 	return role == boldText ? fontSet.bold : role == smallText ? fontSet.small : fontSet.normal;
 }
 
-GC penGC(const Figure &figure)
-{
-	for (const GcRow &row : gcTable)
-		if (row.color == figure.color && row.lineWidth == figure.lineWidth && row.cap == figure.cap &&
-		    row.font == figure.font)
-			return *row.gc;
-	return figure.color == background ? eraseGC : mainGC;
-}
-
 int slotIsCheckered(int slot)
 {
-	for (const GcRow &row : gcTable)
-		if (row.color == slot && row.tiledIfBlack && palette[slot] == blackPixel)
-			return 1;
-	return 0;
+	return slotCheckeredWhenBlack(slot) && palette[slot] == blackPixel;
 }
 
 void loadFonts(void)
@@ -237,7 +158,7 @@ static Colormap defaultColormap(void)
 	return DefaultColormap(display, DefaultScreen(display));
 }
 
-static const char *colorName(const ColorRow &row)
+static const char *colorName(const ColourOption &row)
 {
 	const char *chosen = batch.names.colors[row.slot];
 	return chosen ? chosen : row.defaultName;
@@ -260,8 +181,8 @@ static PaletteRule paletteRule(void)
 		return monochrome;
 	if (getenv("XCMSDB") || access(xcmsDatabase, F_OK) == 0)
 		return colorsByXlib;
-	for (const ColorRow &row : colorTable)
-		if (colorName(row) && !serverLooksUp(colorName(row)))
+	for (const ColourOption &row : colourOptions)
+		if (row.inHxm && colorName(row) && !serverLooksUp(colorName(row)))
 			return colorsByXlib;
 	return batchedColors;
 }
@@ -275,8 +196,8 @@ void requestFontsAndColors(const ResourceNames &names)
 	batch.rule = paletteRule();
 	if (batch.rule != batchedColors)
 		return;
-	for (const ColorRow &row : colorTable)
-		if (colorName(row))
+	for (const ColourOption &row : colourOptions)
+		if (row.inHxm && colorName(row))
 			batch.colors[row.slot] = xcb_alloc_named_color(connection, defaultColormap(),
 			                                               strlen(colorName(row)), colorName(row));
 }
@@ -291,7 +212,7 @@ static int missingColor(const char *name)
 }
 
 // The reply to the batch's allocation of the row's colour.
-static int takeColor(const ColorRow &row, unsigned long *pixel)
+static int takeColor(const ColourOption &row, unsigned long *pixel)
 {
 	xcb_connection_t *connection = XGetXCBConnection(display);
 	xcb_generic_error_t *error = nullptr;
@@ -315,13 +236,13 @@ static int allocateByXlib(const char *name, unsigned long *pixel)
 	return colorFound;
 }
 
-static unsigned long fallbackPixel(const ColorRow &row)
+static unsigned long fallbackPixel(const ColourOption &row)
 {
 	return row.slot == background ? whitePixel : blackPixel;
 }
 
 // Gives the row's slot its colour, or reports why not and keeps the fallback.
-static void allocateColor(const ColorRow &row)
+static void allocateColor(const ColourOption &row)
 {
 	const char *name = colorName(row);
 	palette[row.slot] = fallbackPixel(row);
@@ -343,30 +264,31 @@ void setUpPalette(void)
 	int screen = DefaultScreen(display);
 	blackPixel = BlackPixel(display, screen);
 	whitePixel = WhitePixel(display, screen);
-	for (const ColorRow &row : colorTable)
-		if (batch.rule == monochrome)
+	for (const ColourOption &row : colourOptions)
+		if (!row.inHxm)
+			continue;
+		else if (batch.rule == monochrome)
 			palette[row.slot] = fallbackPixel(row);
 		else
 			allocateColor(row);
 }
 
-// Icons are copied with graphics exposures off: nothing comes back for them.
-static GC createFigureGC(Window window, const GcRow &row)
+// Each pen has a GC of its own, so a redraw changes none. Figures in a
+// colour that fell to black are tiled, so they still stand out. Icons are
+// copied with graphics exposures off: nothing comes back for them.
+static GC createPenGC(Window window, const PenRow &row)
 {
 	XGCValues values;
 	values.foreground = palette[row.color];
 	values.background = palette[background];
 	values.line_width = row.lineWidth;
 	values.cap_style = row.cap == roundCap ? CapRound : CapButt;
-	values.fill_style = row.tiledIfBlack && values.foreground == blackPixel ? FillTiled : FillSolid;
+	values.fill_style = row.checkeredWhenBlack && values.foreground == blackPixel ? FillTiled : FillSolid;
 	values.graphics_exposures = False;
-	unsigned long mask = GCForeground | GCBackground | GCLineWidth | GCCapStyle | GCFillStyle |
-	                     GCGraphicsExposures;
-	if (row.font != normalText) {
-		values.font = roleFont(row.font)->fid;
-		mask |= GCFont;
-	}
-	return XCreateGC(display, window, mask, &values);
+	values.font = roleFont(row.font)->fid;
+	return XCreateGC(display, window,
+	                 GCForeground | GCBackground | GCLineWidth | GCCapStyle | GCFillStyle | GCGraphicsExposures |
+	                 GCFont, &values);
 }
 
 void createGraphicsContexts(Window window)
@@ -392,8 +314,8 @@ void createGraphicsContexts(Window window)
 	// background into the foreground; inverting them again restores any pixel.
 	unsigned long planes = palette[foreground] ^ palette[background];
 	XSetPlaneMask(display, rubberGC, planes ? planes : AllPlanes);
-	for (const GcRow &row : gcTable)
-		*row.gc = createFigureGC(window, row);
+	for (int pen = 0; pen < penCount; pen++)
+		penGCs[pen] = createPenGC(window, penRow(pen));
 }
 
 // The runs of ones on row y, left to right, one rectangle a run, taken a
@@ -430,11 +352,11 @@ static Pixmap makePixmap(Window window, const unsigned char *bits, int size, GC 
 void createIcons(Window window)
 {
 	iconSet.checkerTile = makePixmap(window, checkerBits, checkerSize, eraseGC, mainGC);
-	for (const GcRow &row : gcTable)
-		if (row.tiledIfBlack)
-			XSetTile(display, *row.gc, iconSet.checkerTile);
+	for (int pen = 0; pen < penCount; pen++)
+		if (penRow(pen).checkeredWhenBlack)
+			XSetTile(display, penGCs[pen], iconSet.checkerTile);
 	for (int i = 0; i < iconCount; i++) {
 		iconSet.sizes[i] = iconBitmaps[i].size;
-		iconSet.icons[i] = makePixmap(window, iconBitmaps[i].bits, iconBitmaps[i].size, iconGC, eraseGC);
+		iconSet.icons[i] = makePixmap(window, iconBitmaps[i].bits, iconBitmaps[i].size, penGCs[iconPen], eraseGC);
 	}
 }

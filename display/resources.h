@@ -34,8 +34,8 @@ extern FontSet fontSet;
 extern unsigned long palette[paletteSlots];
 extern unsigned long blackPixel, whitePixel;
 extern GC mainGC, eraseGC, inverseGC, rubberGC;
-// The map's figures: every colour, line width and font a redraw uses.
-extern GC routeGC, gridGC, frameGC, boldGC, smallGC, ringGC, borderGC, redZoneGC, amberZoneGC, iconGC;
+// The map's figures: one GC for each pen, by PenId.
+extern GC penGCs[penCount];
 extern IconSet iconSet;
 
 // Sends the requests for the three fonts and the palette's colours at once;
@@ -47,8 +47,7 @@ void loadFonts(void);
 // background) or black.
 void setUpPalette(void);
 void createGraphicsContexts(Window window);
-// The GC made for the pen of `figure`, and the font of a FontRole.
-GC penGC(const Figure &figure);
+// The font of a FontRole.
 XFontStruct *roleFont(int role);
 // Whether figures in `slot` are drawn in the checker tile: their colour fell to black.
 int slotIsCheckered(int slot);

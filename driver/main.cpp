@@ -93,14 +93,8 @@ static ResourceNames resourceNames(void)
 	ResourceNames names = { options.programName,
 	                        { options.normalFont, options.boldFont, options.smallFont }, {},
 	                        options.blackAndWhite };
-	names.colors[background] = options.backgroundColor;
-	names.colors[foreground] = options.foregroundColor;
-	names.colors[hex] = options.hexColor;
-	names.colors[border] = options.borderColor;
-	names.colors[xboat] = options.xboatColor;
-	names.colors[redZone] = options.redZoneColor;
-	names.colors[amberZone] = options.amberZoneColor;
-	names.colors[icon] = options.iconColor;
+	for (int slot = 0; slot < paletteSlots; slot++)
+		names.colors[slot] = options.colors[slot];
 	return names;
 }
 

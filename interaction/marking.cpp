@@ -49,7 +49,7 @@ static void pressPoint(MarkingState *state, const XButtonEvent &press)
 		marking.markedBorders[marking.markedBorderCount++] = {
 			state->startPoint.x, state->startPoint.y, state->endPoint.x, state->endPoint.y };
 		if (viewIsIdentity(view))
-			drawLine(borderGC, state->startPoint, state->endPoint);
+			drawLine(penGCs[borderPen], state->startPoint, state->endPoint);
 		else {
 			renderMapWindow();
 			state->firstMotion = 1;

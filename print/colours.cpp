@@ -9,6 +9,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "scene/pens.h"
 #include "sector/text.h"
 
 const char *const colourDatabasePath = "/usr/share/X11/rgb.txt";
@@ -166,32 +167,6 @@ std::optional<Rgb> parseColour(const std::string &spec, const std::string &datab
 	return found->second;
 }
 
-namespace {
-// The slots after the background, in the order hxm allocates them, which
-// is the order of their messages.
-struct ColourDefault {
-	PaletteSlot slot;
-	const char *name;   // none: the screen's black
-};
-}  // namespace
-
-static const ColourDefault colourDefaults[] = {
-	{ foreground, nullptr },
-	{ hex,        nullptr },
-	{ icon,       "blue" },
-	{ border,     "LightSlateGrey" },
-	{ xboat,      "MidnightBlue" },
-	{ redZone,    "red" },
-	{ amberZone,  "LightGoldenrod" },
-	{ subsectorName, "#d3d3d3" },   // light grey, found without the database
-};
-
-// Figures in these colours are drawn in the checker when their colour is black.
-static bool checkeredWhenBlack(int slot)
-{
-	return slot == border || slot == redZone || slot == amberZone || slot == subsectorName;
-}
-
 PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, const std::string &programName,
                             const std::string &databasePath)
 {
@@ -199,29 +174,20 @@ PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, co
 	for (Rgb &colour : palette.colours)
 		colour = blackRgb;
 	palette.colours[background] = whiteRgb;
-	if (!blackAndWhite) {
-		if (choices[background]) {
-			std::optional<Rgb> found = parseColour(*choices[background], databasePath);
-			if (found)
-				palette.colours[background] = *found;
-			else
-				fprintf(stderr, "%s: %s - no such color in database\n\tusing default value\n",
-				        programName.c_str(), escapedControls(*choices[background]).c_str());
-		}
-		for (const ColourDefault &row : colourDefaults) {
-			const std::optional<std::string> &choice = choices[row.slot];
-			if (!choice && !row.name)
-				continue;
-			std::string name = choice ? *choice : row.name;
-			std::optional<Rgb> found = parseColour(name, databasePath);
-			if (found)
-				palette.colours[row.slot] = *found;
-			else
-				fprintf(stderr, "%s: %s - not in color database...using black instead\n",
-				        programName.c_str(), escapedControls(name).c_str());
+	for (const ColourOption &row : colourOptions) {
+		const std::optional<std::string> &choice = choices[row.slot];
+		if (blackAndWhite || (!choice && !row.defaultName))
+			continue;
+		std::string name = choice ? *choice : row.defaultName;
+		std::optional<Rgb> found = parseColour(name, databasePath);
+		if (found)
+			palette.colours[row.slot] = *found;
+		else {
+			fprintf(stderr, row.failure->unknown, programName.c_str(), escapedControls(name).c_str());
+			fputs(row.failure->fallback, stderr);
 		}
 	}
 	for (int slot = 0; slot < paletteSlots; slot++)
-		palette.checkered[slot] = checkeredWhenBlack(slot) && palette.colours[slot] == blackRgb;
+		palette.checkered[slot] = slotCheckeredWhenBlack(slot) && palette.colours[slot] == blackRgb;
 	return palette;
 }

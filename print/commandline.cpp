@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
+#include "scene/pens.h"
 #include "sector/text.h"
 
 namespace {
@@ -20,6 +22,7 @@ struct OptionRow {
 
 enum { noSlot = -1 };
 
+// The colour options are scene/pens.h's, after -bw.
 static const OptionRow optionTable[] = {
 	{ "-o",  "output",          nullptr, &PrintOptions::output,     noSlot,     "specifies the output file, .pdf, .svg or .png" },
 	{ "-r",  "dpi",             nullptr, &PrintOptions::resolution, noSlot,     "specifies the resolution of a PNG (96)" },
@@ -29,15 +32,6 @@ static const OptionRow optionTable[] = {
 	{ "-a",  nullptr,           &PrintOptions::atlas, nullptr,      noSlot,     "writes an atlas PDF: the sector, then A to P" },
 	{ "-m",  "metadata",        nullptr, &PrintOptions::metadata,   noSlot,     "specifies a sector file's XML metadata" },
 	{ "-bw", nullptr,           &PrintOptions::blackAndWhite, nullptr, noSlot, "indicates that black & white should be used" },
-	{ "-bg", "color",           nullptr, nullptr,                   background, "specifies the background color" },
-	{ "-fg", "color",           nullptr, nullptr,                   foreground, "specifies the foreground color" },
-	{ "-xc", "color",           nullptr, nullptr,                   xboat,      "specifies the xboat route color" },
-	{ "-bc", "color",           nullptr, nullptr,                   border,     "specifies the sector border color" },
-	{ "-rc", "color",           nullptr, nullptr,                   redZone,    "specifies the color for red zones" },
-	{ "-ac", "color",           nullptr, nullptr,                   amberZone,  "specifies the color of amber zones" },
-	{ "-hc", "color",           nullptr, nullptr,                   hex,        "specifies the color for the hexes" },
-	{ "-ic", "color",           nullptr, nullptr,                   icon,       "specifies the color for icons" },
-	{ "-nc", "color",           nullptr, nullptr,                   subsectorName, "specifies the color of subsector names" },
 	{ "-A",  nullptr,           &PrintOptions::hideAllegiance, nullptr, noSlot, "hides the allegiances" },
 	{ "-T",  nullptr,           &PrintOptions::hideTradeCodes, nullptr, noSlot, "hides the trade codes" },
 	{ "-U",  nullptr,           &PrintOptions::hideUwp,        nullptr, noSlot, "hides the UWPs" },
@@ -46,12 +40,28 @@ static const OptionRow optionTable[] = {
 
 static const char dataArgument[] = "file";
 
+// The table with the colour options in their place.
+static const std::vector<OptionRow> &allOptions()
+{
+	static const std::vector<OptionRow> rows = [] {
+		std::vector<OptionRow> all;
+		for (const OptionRow &row : optionTable) {
+			all.push_back(row);
+			if (row.flag == &PrintOptions::blackAndWhite)
+				for (const ColourOption &colour : colourOptions)
+					all.push_back({ colour.option, "color", nullptr, nullptr, colour.slot, colour.help });
+		}
+		return all;
+	}();
+	return rows;
+}
+
 // The row named exactly by `arg`, else the value option with the longest
 // name that begins it (its value attached); nullptr when none.
 static const OptionRow *findOption(const std::string &arg)
 {
 	const OptionRow *attached = nullptr;
-	for (const OptionRow &row : optionTable) {
+	for (const OptionRow &row : allOptions()) {
 		std::string name = row.name;
 		if (arg == name)
 			return &row;
@@ -138,7 +148,7 @@ void writeUsage(const std::string &programName)
 {
 	std::string text = "Usage: " + programName;
 	size_t lineStart = 0;
-	for (const OptionRow &row : optionTable) {
+	for (const OptionRow &row : allOptions()) {
 		std::string item = synopsisOf(row);
 		if (text.size() - lineStart + item.size() + 1 > 72) {
 			text += "\n\t";
@@ -148,7 +158,7 @@ void writeUsage(const std::string &programName)
 		text += item;
 	}
 	text += std::string(" ") + dataArgument + "\n\n";
-	for (const OptionRow &row : optionTable) {
+	for (const OptionRow &row : allOptions()) {
 		std::string option = std::string(row.name) + (row.argument ? std::string(" ") + row.argument : "");
 		text += "\t" + option + tabsFrom(8 + option.size()) + row.help + "\n";
 	}

@@ -34,19 +34,7 @@ static void numberOrigin(const Subsector &subsector, int *column, int *row)
 
 static void addNumber(Scene *scene, HexPoint anchor, const char *text)
 {
-	int length = strlen(text);
-	Figure &figure = scene->figures[scene->figureCount++];
-	figure = {};
-	figure.kind = textRun;
-	figure.color = foreground;
-	figure.font = figure.measureFont = normalText;
-	figure.align = centredOnX;
-	figure.x = anchor.x;
-	figure.y = anchor.y + hexNumberY;
-	figure.first = scene->textLength;
-	figure.count = length;
-	memcpy(scene->text + scene->textLength, text, length);
-	scene->textLength += length;
+	addText(scene, thinPen, normalText, centredOnX, anchor.x, anchor.y + hexNumberY, text, strlen(text));
 }
 
 namespace {

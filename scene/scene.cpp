@@ -8,28 +8,9 @@
 #include <cstring>
 
 #include "scene/bases.h"
+#include "scene/pens.h"
 
 enum { fullCircle = 360 * 64, routeClip = 4999, titleBaseline = 16 };
-
-namespace {
-// A figure's colour, line width and cap; a text's fonts go beside them.
-struct Pen {
-	PaletteSlot color;
-	int lineWidth;
-	LineCap cap;
-};
-}  // namespace
-
-static const Pen routePen      = { xboat,      5, roundCap };
-static const Pen erasePen      = { background, 0, buttCap };
-static const Pen gridPen       = { hex,        0, buttCap };
-static const Pen thinPen       = { foreground, 0, buttCap };
-static const Pen framePen      = { foreground, 3, buttCap };
-static const Pen borderPen     = { border,     5, buttCap };
-static const Pen redZonePen    = { redZone,    0, buttCap };
-static const Pen amberZonePen  = { amberZone,  5, buttCap };
-static const Pen desertPen     = { foreground, 2, buttCap };
-static const Pen iconPen       = { icon,       0, buttCap };
 
 namespace {
 // The frame of a canvas of width w and height h, its corner lines, and the
@@ -83,19 +64,23 @@ static HexPoint hexCentre(int column, int row)
 	return { anchor.x, int16_t(anchor.y + mapYOffset) };
 }
 
-static Figure *startFigure(Scene *scene, FigureKind kind, const Pen &pen, int first)
+static Figure *startFigure(Scene *scene, FigureKind kind, PenId pen, int first)
 {
 	Figure *figure = &scene->figures[scene->figureCount++];
+	const PenRow &row = penRow(pen);
 	*figure = {};
 	figure->kind = kind;
-	figure->color = pen.color;
-	figure->lineWidth = pen.lineWidth;
-	figure->cap = pen.cap;
+	figure->pen = pen;
+	figure->color = row.color;
+	figure->lineWidth = row.lineWidth;
+	figure->cap = row.cap;
+	figure->font = row.font;
+	figure->measureFont = row.font;
 	figure->first = first;
 	return figure;
 }
 
-static void addRectangles(Scene *scene, FigureKind kind, const Pen &pen,
+static void addRectangles(Scene *scene, FigureKind kind, PenId pen,
                           const SceneRectangle *rectangles, int count)
 {
 	startFigure(scene, kind, pen, scene->rectangleCount)->count = count;
@@ -103,7 +88,7 @@ static void addRectangles(Scene *scene, FigureKind kind, const Pen &pen,
 	scene->rectangleCount += count;
 }
 
-static void addSegments(Scene *scene, const Pen &pen, const BorderSegment *segments, int count)
+static void addSegments(Scene *scene, PenId pen, const BorderSegment *segments, int count)
 {
 	if (count == 0)
 		return;
@@ -120,7 +105,7 @@ static void endSegments(Scene *scene, Figure *figure)
 		scene->figureCount--;
 }
 
-static Figure *startDiscs(Scene *scene, FigureKind kind, const Pen &pen)
+static Figure *startDiscs(Scene *scene, FigureKind kind, PenId pen)
 {
 	return startFigure(scene, kind, pen, scene->arcCount);
 }
@@ -132,20 +117,18 @@ static void addDisc(Scene *scene, Figure *figure, HexPoint centre, const Disc &d
 	figure->count++;
 }
 
-static void addOneDisc(Scene *scene, FigureKind kind, const Pen &pen, HexPoint centre,
+static void addOneDisc(Scene *scene, FigureKind kind, PenId pen, HexPoint centre,
                        const Disc &disc)
 {
 	addDisc(scene, startDiscs(scene, kind, pen), centre, disc);
 }
 
-// Empty text makes no figure: null then.
-static Figure *addText(Scene *scene, FontRole font, FontRole measureFont, TextAlign align, int x, int y,
+Figure *addText(Scene *scene, PenId pen, FontRole measureFont, TextAlign align, int x, int y,
                        const char *text, int length)
 {
 	if (length == 0)
 		return nullptr;
-	Figure *figure = startFigure(scene, textRun, thinPen, scene->textLength);
-	figure->font = font;
+	Figure *figure = startFigure(scene, textRun, pen, scene->textLength);
 	figure->measureFont = measureFont;
 	figure->align = align;
 	figure->x = x;
@@ -156,9 +139,9 @@ static Figure *addText(Scene *scene, FontRole font, FontRole measureFont, TextAl
 	return figure;
 }
 
-static void addCentred(Scene *scene, FontRole font, int x, int y, const char *text)
+static void addCentred(Scene *scene, PenId pen, int x, int y, const char *text)
 {
-	addText(scene, font, font, centredOnX, x, y, text, strlen(text));
+	addText(scene, pen, penRow(pen).font, centredOnX, x, y, text, strlen(text));
 }
 
 static int insideRouteClip(HexPoint p)
@@ -207,7 +190,7 @@ static void addTitle(Scene *scene, const char *title)
 	int length = strcspn(title, "\n");
 	if (length > 0 && title[length - 1] == '\r')
 		length--;
-	addText(scene, boldText, normalText, centredAcrossX, scene->width / 2, titleBaseline, title, length);
+	addText(scene, boldPen, normalText, centredAcrossX, scene->width / 2, titleBaseline, title, length);
 }
 
 static void addZone(Scene *scene, const World &world, HexPoint centre)
@@ -227,7 +210,7 @@ static void addGlyphAndGasGiant(Scene *scene, const World &world, HexPoint centr
 	if (world.gasGiants)
 		addDisc(scene, clearings, centre, gasGiantClearing);
 	if (world.kind == Desert)
-		addOneDisc(scene, discOutlines, desertPen, centre, glyphDisc);
+		addOneDisc(scene, discOutlines, ringPen, centre, glyphDisc);
 	else if (world.kind == Garden)
 		addOneDisc(scene, filledDiscs, thinPen, centre, glyphDisc);
 	else {
@@ -265,16 +248,16 @@ static void addLabels(Scene *scene, const World &world, HexPoint centre,
                       const DisplayToggles &toggles)
 {
 	int x = centre.x, y = centre.y;
-	addCentred(scene, normalText, x, y + hexNumberY, world.hexText);
-	addText(scene, boldText, boldText, fromX, x + starportX, y + starportY, world.starport, 1);
+	addCentred(scene, thinPen, x, y + hexNumberY, world.hexText);
+	addText(scene, boldPen, boldText, fromX, x + starportX, y + starportY, world.starport, 1);
 	if (toggles.showAllegiance)
-		addCentred(scene, normalText, x + allegianceX, y + lowerLabelsY, world.allegiance);
+		addCentred(scene, thinPen, x + allegianceX, y + lowerLabelsY, world.allegiance);
 	if (toggles.showTradeCodes)
-		addCentred(scene, normalText, x + tradeCodesX, y + lowerLabelsY, world.tradeCodes);
+		addCentred(scene, thinPen, x + tradeCodesX, y + lowerLabelsY, world.tradeCodes);
 	int bold = isHighPopulation(world.uwp[uwpPopulation]);
-	addCentred(scene, bold ? boldText : normalText, x, y + nameY, world.name);
+	addCentred(scene, bold ? boldPen : thinPen, x, y + nameY, world.name);
 	if (toggles.showUwp)
-		addCentred(scene, smallText, x, y + uwpY, world.uwp);
+		addCentred(scene, smallPen, x, y + uwpY, world.uwp);
 }
 
 // The world drawn in hex (column, row) of the canvas.
@@ -398,11 +381,8 @@ static void addSubsectorNames(Scene *scene, const SectorMap &map, const SectorWi
 			int index = (window.top + down) * sectorSubsectorColumns + window.left + across;
 			char letter[2] = { char('A' + index), '\0' };
 			const char *name = map.names[index][0] ? map.names[index] : letter;
-			Figure *figure = addText(scene, largeText, largeText, centredOnX,
-			                         nameCentreX + subsectorPitchX * across, nameBaseline + subsectorPitchY * down,
-			                         name, strnlen(name, titleCapacity));
-			if (figure)
-				figure->color = subsectorName;
+			addText(scene, namePen, largeText, centredOnX, nameCentreX + subsectorPitchX * across,
+			        nameBaseline + subsectorPitchY * down, name, strnlen(name, titleCapacity));
 		}
 }
 

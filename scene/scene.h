@@ -48,6 +48,13 @@ enum FigureKind {
 
 enum LineCap { buttCap, roundCap };
 
+// The pens a figure is drawn with; scene/pens.h gives each its colour,
+// width, cap and font.
+enum PenId {
+	routePen, erasePen, gridPen, thinPen, framePen, boldPen, smallPen, ringPen, borderPen, redZonePen,
+	amberZonePen, iconPen, namePen, penCount
+};
+
 // Where text of width w (in measureFont) starts: at x; at x - w / 2; or at
 // (2x - w) / 2, the title's centring, which puts the odd pixel of an odd w
 // to the left. Halves truncate toward zero. Text is image text: first its
@@ -68,8 +75,11 @@ struct SceneArc {
 	int16_t angle1, angle2;   // in 64ths of a degree
 };
 
+// A figure carries its pen and, resolved from it, the pen's colour, width,
+// cap and font.
 struct Figure {
 	uint8_t kind;          // FigureKind
+	uint8_t pen;           // PenId; the X back end draws with the GC made for it
 	uint8_t color;         // PaletteSlot
 	uint8_t lineWidth;     // 0: the thinnest line the back end draws;
 	                       // fills and text have 0
@@ -107,6 +117,11 @@ struct Scene {
 	char text[sceneTextBytes];
 	int32_t textLength;
 };
+
+// Adds a text figure in `pen`'s font, placed by its width in `measureFont`;
+// empty text makes no figure: null then.
+Figure *addText(Scene *scene, PenId pen, FontRole measureFont, TextAlign align, int x, int y,
+                const char *text, int length);
 
 // The whole map of one subsector, as hxm has always drawn it: routes,
 // margins, grid, frame, title, borders (the marked ones first), then each

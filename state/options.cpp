@@ -4,13 +4,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "scene/pens.h"
 #include "subsector/visible.h"
 
 Options options;
 
 namespace {
-// One row per option. A value option's value follows `prefix` in the same
-// argument, or is the next argument. A switch must be exactly `prefix`.
+// One row per option besides the colours, which are scene/pens.h's. A value
+// option's value follows `prefix` in the same argument, or is the next
+// argument. A switch must be exactly `prefix`.
 struct OptionRow {
 	const char *prefix;
 	int isSwitch;
@@ -21,20 +23,12 @@ struct OptionRow {
 
 static const OptionRow optionTable[] = {
 	/* prefix      switch  value                        flag */
-	{ "-ac",       0,      &options.amberZoneColor,     nullptr },
-	{ "-bc",       0,      &options.borderColor,        nullptr },
-	{ "-bg",       0,      &options.backgroundColor,    nullptr },
 	{ "-bw",       1,      nullptr,                     &options.blackAndWhite },
 	{ "-display",  0,      &options.displayName,        nullptr },
 	{ "-fb",       0,      &options.boldFont,           nullptr },
-	{ "-fg",       0,      &options.foregroundColor,    nullptr },
 	{ "-fn",       0,      &options.normalFont,         nullptr },
 	{ "-fs",       0,      &options.smallFont,          nullptr },
-	{ "-hc",       0,      &options.hexColor,           nullptr },
-	{ "-ic",       0,      &options.iconColor,          nullptr },
 	{ "-p",        1,      nullptr,                     &options.printOnly },
-	{ "-rc",       0,      &options.redZoneColor,       nullptr },
-	{ "-xc",       0,      &options.xboatColor,         nullptr },
 };
 
 static const char *const usagePieces[] = {
@@ -71,11 +65,25 @@ static const OptionRow *findOption(const char *arg)
 	return nullptr;
 }
 
+// The colour option hxm takes that `arg` begins with, as a value option.
+static int findColourOption(const char *arg, OptionRow *found)
+{
+	for (const ColourOption &colour : colourOptions)
+		if (colour.inHxm && strncmp(arg, colour.option, strlen(colour.option)) == 0) {
+			*found = { colour.option, 0, &options.colors[colour.slot], nullptr };
+			return 1;
+		}
+	return 0;
+}
+
 // Takes the option at argv[*index]; a detached value consumes the next one.
 static int takeOption(int argc, char **argv, int *index)
 {
 	const char *arg = argv[*index];
+	OptionRow colour;
 	const OptionRow *row = findOption(arg);
+	if (!row && findColourOption(arg, &colour))
+		row = &colour;
 	if (!row) {
 		char *shown = visibleCopy(arg);
 		fprintf(stderr, "%s: Unrecognized flag '%s'\n", options.programName, shown);

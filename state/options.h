@@ -2,6 +2,8 @@
 #ifndef HXM_OPTIONS_H
 #define HXM_OPTIONS_H
 
+#include "scene/scene.h"
+
 struct Options {
 	const char *programName;
 	const char *dataPath;
@@ -11,14 +13,7 @@ struct Options {
 	const char *normalFont;
 	const char *boldFont;
 	const char *smallFont;
-	const char *foregroundColor;
-	const char *backgroundColor;
-	const char *redZoneColor;
-	const char *amberZoneColor;
-	const char *xboatColor;
-	const char *borderColor;
-	const char *iconColor;
-	const char *hexColor;
+	const char *colors[paletteSlots];   // by slot, as the colour options give them
 };
 
 extern Options options;

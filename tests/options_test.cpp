@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "capturedstderr.h"
+#include "scene/pens.h"
 #include "state/options.h"
 
 namespace {
@@ -69,13 +70,13 @@ TEST(CommandLine, FailuresWriteAtMostOneMessage)
 TEST(CommandLine, ValuesAttachedDetachedAndConsumed)
 {
 	ASSERT_TRUE(parse({ "-fg", "-p", "map.dat" }).ok);
-	EXPECT_EQ(text(options.foregroundColor), "-p");
+	EXPECT_EQ(text(options.colors[foreground]), "-p");
 	EXPECT_EQ(options.printOnly, 0);
 	EXPECT_EQ(text(options.dataPath), "map.dat");
 
 	ASSERT_TRUE(parse({ "-fgred", "-acyellow", "map.dat" }).ok);
-	EXPECT_EQ(text(options.foregroundColor), "red");
-	EXPECT_EQ(text(options.amberZoneColor), "yellow");
+	EXPECT_EQ(text(options.colors[foreground]), "red");
+	EXPECT_EQ(text(options.colors[amberZone]), "yellow");
 
 	ASSERT_TRUE(parse({ "-displayhost:0", "map.dat" }).ok);
 	EXPECT_EQ(text(options.displayName), "host:0");
@@ -98,10 +99,10 @@ TEST(CommandLine, EveryOptionSetsItsOwnField)
 	ASSERT_TRUE(result.ok);
 	EXPECT_EQ(result.messages, "");
 	const char *const fields[] = {
-		options.amberZoneColor, options.borderColor, options.backgroundColor,
-		options.displayName, options.boldFont, options.foregroundColor, options.normalFont,
-		options.smallFont, options.hexColor, options.iconColor, options.redZoneColor,
-		options.xboatColor,
+		options.colors[amberZone], options.colors[border], options.colors[background],
+		options.displayName, options.boldFont, options.colors[foreground], options.normalFont,
+		options.smallFont, options.colors[hex], options.colors[icon], options.colors[redZone],
+		options.colors[xboat],
 	};
 	std::string got;
 	for (const char *field : fields)
@@ -110,6 +111,26 @@ TEST(CommandLine, EveryOptionSetsItsOwnField)
 	EXPECT_EQ(options.blackAndWhite, 1);
 	EXPECT_EQ(options.printOnly, 1);
 	EXPECT_EQ(text(options.programName), "hxm");
+}
+
+// The colour options are one table with hxm-print's: hxm takes those marked
+// for it, each into its own slot, attached or detached, and no other.
+TEST(CommandLine, ColourOptionsOfTheSharedTable)
+{
+	for (const ColourOption &colour : colourOptions) {
+		std::string option = colour.option;
+		ParseResult result = parse({ option + "x", "map.dat" });
+		if (!colour.inHxm) {
+			EXPECT_EQ(result.ok, 0) << option;
+			EXPECT_EQ(result.messages, "hxm: Unrecognized flag '" + option + "x'\n");
+			continue;
+		}
+		ASSERT_TRUE(result.ok) << option;
+		for (int slot = 0; slot < paletteSlots; slot++)
+			EXPECT_EQ(text(options.colors[slot]), slot == colour.slot ? "x" : "(none)") << option << " " << slot;
+		ASSERT_TRUE(parse({ option, "y", "map.dat" }).ok);
+		EXPECT_EQ(text(options.colors[colour.slot]), "y") << option;
+	}
 }
 
 TEST(CommandLine, DataPathForms)
@@ -121,7 +142,7 @@ TEST(CommandLine, DataPathForms)
 
 	// A fresh parse forgets what the previous one set.
 	ASSERT_TRUE(parse({ "map.dat" }).ok);
-	EXPECT_EQ(options.foregroundColor, nullptr);
+	EXPECT_EQ(options.colors[foreground], nullptr);
 	EXPECT_EQ(options.blackAndWhite, 0);
 }
 

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "print/colours.h"
+#include "scene/pens.h"
 #include "print/commandline.h"
 #include "cairo/fonts.h"
 #include "print/output.h"
@@ -754,6 +755,19 @@ TEST(PrintColours, EachFormHxmTakesGivesTheColourOfItsDump)
 		Image image = decodePng(dir.path + "/map.png");
 		ASSERT_FALSE(image.rgb.empty()) << spec;
 		EXPECT_EQ(image.at(0, 0), rgbAt(xwd, 0, 0)) << spec;
+	}
+}
+
+// Every colour option of the shared table sets its own slot alone.
+TEST(PrintColours, EachColourOptionSetsItsSlot)
+{
+	PrintPalette defaults = paletteOf({});
+	for (const ColourOption &colour : colourOptions) {
+		PrintPalette palette = paletteOf({ colour.option, "#010203" });
+		const Rgb chosen = { 1, 2, 3 };
+		for (int slot = 0; slot < paletteSlots; slot++)
+			EXPECT_EQ(palette.colours[slot], slot == colour.slot ? chosen : defaults.colours[slot])
+			    << colour.option << " " << slot;
 	}
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "scene/pens.h"
 #include "scene/scene.h"
 
 namespace {
@@ -151,6 +152,34 @@ TEST(Scene, MapFiguresComeInDrawingOrder)
 	}
 	EXPECT_GT(zones, 1);
 	EXPECT_EQ(labelsBeforeZone, zones);
+}
+
+// Each figure carries its pen's colour, width, cap and font, which the X
+// back end draws from the pen's GC and cairo from the figure: a whole
+// subsector, and a sector's canvas with its subsector names.
+TEST(Scene, EveryFigureIsDrawnInItsPen)
+{
+	static SectorMap map;
+	map = {};
+	map.subsectors[0] = readFixture("full.dat");
+	strcpy(map.names[0], "Name");
+	static Scene sector;
+	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &sector);
+	buildMapScene(readFixture("full.dat"), allLabelsShown, nullptr, 0, &scene);
+	bool used[penCount] = {};
+	for (const Scene *built : { &scene, &sector })
+		for (int i = 0; i < built->figureCount; i++) {
+			const Figure &figure = built->figures[i];
+			ASSERT_LT(figure.pen, penCount) << i;
+			const PenRow &pen = penRow(figure.pen);
+			EXPECT_EQ(figure.color, pen.color) << i;
+			EXPECT_EQ(figure.lineWidth, pen.lineWidth) << i;
+			EXPECT_EQ(figure.cap, pen.cap) << i;
+			EXPECT_EQ(figure.font, pen.font) << i;
+			used[figure.pen] = true;
+		}
+	for (int pen = 0; pen < penCount; pen++)
+		EXPECT_TRUE(used[pen]) << "pen " << pen << " draws nothing";
 }
 
 TEST(Scene, EachWorldCoversInLayers)
