@@ -247,8 +247,9 @@ static bool printSector(const Drawing &drawing)
 	if (!loadSector(data, *options.dataPath, options.metadata ? options.metadata->c_str() : nullptr, sector,
 	                diagnostics))
 		return false;
-	diagnostics.reportNotShown();
-	diagnostics.reportRoutesOutside(sector.routesOutside);
+	// What hxm-sector says of the same subsectors: one for -s, else all.
+	int first = options.subsector ? subsectorIndex(*options.subsector) : 0;
+	reportWritten(sector, first, options.subsector ? 1 : subsectorCount, diagnostics);
 	messages.send();
 	if (!fillSectorMap(sector, &sectorMap)) {
 		fprintf(stderr, "%s: %s: %s\n", options.programName.c_str(), escapedControls(*options.dataPath).c_str(),
@@ -277,7 +278,7 @@ static bool replacesInput(const Target &target)
 
 // The data file opened once, an output onto itself refused before
 // anything is read, and its kind told from what it holds.
-static bool openInput(const PrintOptions &options, const Target &target, bool *sector)
+static bool openInput(const PrintOptions &options, const Target &target, bool *sector, std::string *unfit)
 {
 	const char *program = options.programName.c_str();
 	if (!input.open(*options.dataPath)) {
@@ -291,16 +292,24 @@ static bool openInput(const PrintOptions &options, const Target &target, bool *s
 	FILE *data = input.fromStart();
 	if (!data)
 		return sayUnreadable(options);
-	*sector = isSectorFile(data);
+	*sector = isSectorFile(data, unfit);
 	return *sector || !wantsSector(options) || sayNotASector(options);
 }
 
-static bool readSubsectorInput(const PrintOptions &options)
+// A subsector file from which nothing was read, not even a title (a file of
+// hxm-sector's for a subsector without worlds has one), is no map: it is
+// said with why each sector format did not fit either.
+static bool readSubsectorInput(const PrintOptions &options, const std::string &unfit)
 {
 	FILE *data = input.fromStart();
 	if (!data || !readSubsector(data, options.programName.c_str(), dataName(options).c_str(), &subsector))
 		return sayUnreadable(options);
-	return true;
+	if (subsector.worldCount || subsector.routeCount || subsector.fileBorderCount || subsector.title[0] ||
+	    unfit.empty())
+		return true;
+	fprintf(stderr, "%s: %s: no world, route or border read; hxm subsector file: no title, world on the grid, "
+	        "route or border side; %s\n", options.programName.c_str(), dataName(options).c_str(), unfit.c_str());
+	return false;
 }
 
 int main(int argc, char **argv)
@@ -312,9 +321,10 @@ int main(int argc, char **argv)
 	}
 	Target target;
 	bool sector = false;
-	if (!chooseTarget(options, &target) || !openInput(options, target, &sector))
+	std::string unfit;
+	if (!chooseTarget(options, &target) || !openInput(options, target, &sector, &unfit))
 		return 1;
-	if (!sector && !readSubsectorInput(options))
+	if (!sector && !readSubsectorInput(options, unfit))
 		return 1;
 	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
 	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp }, {} };

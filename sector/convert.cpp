@@ -302,6 +302,14 @@ void takeName(RankedName &name, const std::string &text, NameSource source)
 		name = { kept, source, placeholder };
 }
 
+bool holdsNothing(const Sector &sector)
+{
+	for (const SubsectorPart &part : sector.subsectors)
+		if (!part.worlds.empty() || !part.borders.empty())
+			return false;
+	return sector.routes.empty();
+}
+
 void applyMetadata(const SectorMetadata &metadata, Sector &sector)
 {
 	takeName(sector.name, metadata.name, fromMetadata);

@@ -54,6 +54,15 @@ void Diagnostics::reportNotShown() const
 			warn(std::to_string(kindCounts[kind] - shownPerKind) + " more " + kindSummaries[kind] + " not shown");
 }
 
+std::string Diagnostics::skippedLines() const
+{
+	std::string counts;
+	for (int kind = 0; kind < diagnosticKinds; kind++)
+		if (kindCounts[kind] && kind != nameChanged && kind != nameTransliterated)
+			counts += (counts.empty() ? " (" : ", ") + std::to_string(kindCounts[kind]) + " " + kindSummaries[kind];
+	return counts.empty() ? counts : counts + ")";
+}
+
 void Diagnostics::reportRoutesOutside(int count) const
 {
 	if (count)

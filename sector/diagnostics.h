@@ -38,6 +38,9 @@ public:
 	void warn(const std::string &what) const;
 	// The counts of the messages that were not shown, once.
 	void reportNotShown() const;
+	// The lines skipped so far, by kind: " (3 lines without a PBG, ...)";
+	// empty for none.
+	std::string skippedLines() const;
 	// What the conversion dropped of the subsectors written, `which` of them
 	// ("subsector C", "subsectors A-P").
 	void reportConversion(const ConversionCounts &counts, const std::string &which) const;

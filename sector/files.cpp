@@ -159,11 +159,16 @@ static bool readSectorFrom(InputFile &input, const std::string &path, const char
 	diagnostics.setSource(path == "-" ? "stdin" : path);
 	if (!readMetadataFor(path, metadataPath, sector, diagnostics, metadataFound))
 		return false;
-	bool read = readSector(input.get(), sector, diagnostics);
-	bool unreadable = ferror(input.get()) || !input.close();
-	if (!read || unreadable) {
-		diagnostics.warn(diagnostics.source() + ": " + (unreadable ? std::string("cannot be read: ") + strerror(errno)
-		                                                           : "not a sector file in a format I know"));
+	bool known = readSector(input.get(), sector, diagnostics);
+	if (ferror(input.get()) || !input.close()) {
+		diagnostics.warn(diagnostics.source() + ": cannot be read: " + strerror(errno));
+		return false;
+	}
+	if (!known || holdsNothing(sector)) {
+		std::string tried = formatsTried(sector, diagnostics);
+		diagnostics.reportNotShown();
+		diagnostics.warn(diagnostics.source() + ": " +
+		                 (tried.empty() ? "holds nothing to read" : "no world, route or border read; " + tried));
 		return false;
 	}
 	if (!metadataFound)

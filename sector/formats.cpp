@@ -18,20 +18,41 @@ enum Detection { byTabbedHeader, byRuler, byFirstWorld };
 // ruler's columns, or the fields found by their look.
 enum LineReading { tabFields, rulerColumns, fieldsByLook };
 
+// A format, how it shows itself and is read, and why an input that never
+// showed it does not fit.
 struct FormatEntry {
 	SectorFormat format;
 	const char *name;
 	Detection detection;
 	LineReading reading;
+	const char *unfit;
 };
 }  // namespace
 
 // Tried in this order on each line until one fits.
 static const FormatEntry formatTable[] = {
-	{ tabFormat, "tab-delimited", byTabbedHeader, tabFields },
-	{ columnFormat, "column-delimited", byRuler, rulerColumns },
-	{ classicFormat, "classic fixed-column", byFirstWorld, fieldsByLook },
+	{ tabFormat, "tab-delimited", byTabbedHeader, tabFields, "no header line with tabs that names Hex and UWP" },
+	{ columnFormat, "column-delimited", byRuler, rulerColumns,
+	  "no line of dashes under a header that names Hex and UWP" },
+	{ classicFormat, "classic fixed-column", byFirstWorld, fieldsByLook,
+	  "no line with a hex number, blanks and a UWP" },
 };
+
+std::string formatsTried(const Sector &sector, const Diagnostics &diagnostics)
+{
+	if (!sector.linesWithText)
+		return "";
+	std::string tried;
+	for (const FormatEntry &entry : formatTable) {
+		tried += std::string(tried.empty() ? "" : "; ") + entry.name + ": ";
+		if (entry.format != sector.format)
+			tried += entry.unfit;
+		else
+			tried += std::string("its ") + (entry.detection == byFirstWorld ? "first world line" : "header") +
+			         " fit, but no line gave a world" + diagnostics.skippedLines();
+	}
+	return tried;
+}
 
 const char *formatName(SectorFormat format)
 {
@@ -673,8 +694,10 @@ static void readSectorLine(const InputLine &input, long long line, Reading &read
 		diagnostics.reportLine(overlongLine, line, "longer than " + std::to_string(maxLineLength) + " characters");
 	else if (input.zeroByte)
 		diagnostics.reportLine(zeroByteLine, line, "holds a zero byte");
-	else if (!trim(input.text).empty())
+	else if (!trim(input.text).empty()) {
+		reading.conversion.sector.linesWithText++;
 		readText(asUtf8(input.text), line, reading);
+	}
 }
 
 bool readSector(FILE *input, Sector &sector, Diagnostics &diagnostics)

@@ -109,21 +109,13 @@ static bool checkOptions(const SectorOptions &options, const Diagnostics &diagno
 	return true;
 }
 
-// "subsector C", "subsectors A-P".
-static std::string subsectorsCalled(int first, int last)
-{
-	std::string letters(1, 'A' + first);
-	return first == last ? "subsector " + letters : "subsectors " + letters + "-" + char('A' + last);
-}
-
 // Writes what the options ask for; the conversion's counts are of the
 // subsectors written (-a writes from A on, and -s is not given with it).
 static bool write(const SectorOptions &options, const Sector &sector, const Diagnostics &diagnostics)
 {
 	if (options.list) {
 		listSubsectors(stdout, sector);
-		diagnostics.reportNotShown();
-		diagnostics.reportRoutesOutside(sector.routesOutside);
+		reportWritten(sector, 0, 0, diagnostics);
 		return true;
 	}
 	int first = chosenSubsector(options), count = 1;
@@ -132,11 +124,7 @@ static bool write(const SectorOptions &options, const Sector &sector, const Diag
 	else
 		writeSubsector(stdout, sector, first, options.title ? asUtf8(options.title) : defaultTitle(sector, first),
 		               diagnostics);
-	diagnostics.reportNotShown();
-	diagnostics.reportRoutesOutside(sector.routesOutside);
-	if (count > 0)
-		diagnostics.reportConversion(countsOf(sector, first, first + count - 1),
-		                             subsectorsCalled(first, first + count - 1));
+	reportWritten(sector, first, count, diagnostics);
 	return !options.folder || count == subsectorCount;
 }
 

@@ -59,6 +59,7 @@ struct Sector {
 	// that endless input stays bounded.
 	std::vector<SectorRoute> routes;
 	int routesOutside = 0;   // of the metadata, left out: both ends in neighbouring sectors
+	long long linesWithText = 0;   // of the data file: lines that are not blank
 };
 
 // Reads the input line by line; each line that cannot be read is reported
@@ -66,6 +67,12 @@ struct Sector {
 // recognised.
 bool readSector(FILE *input, Sector &sector, Diagnostics &diagnostics);
 const char *formatName(SectorFormat format);
+// Why each format did not fit an input from which nothing was read: "tab-
+// delimited: no header line ...; classic fixed-column: its first world line
+// fit, but ..."; empty when the input held no line with text.
+std::string formatsTried(const Sector &sector, const Diagnostics &diagnostics);
+// Whether the sector holds no world, route or border side.
+bool holdsNothing(const Sector &sector);
 // Takes the names, routes and borders of metadata (convert.cpp).
 void applyMetadata(const SectorMetadata &metadata, Sector &sector);
 
@@ -77,10 +84,14 @@ bool loadSector(const std::string &path, const char *metadataPath, Sector &secto
 bool loadSector(FILE *input, const std::string &path, const char *metadataPath, Sector &sector,
                 Diagnostics &diagnostics);
 
-// Writing (write.cpp). The title made of the names known, for subsector `index`.
+// Writing (write.cpp).
+// What the run says at its end of the `count` subsectors from `first` that
+// it wrote or drew: routes and border sides beyond hxm's tables, the
+// messages not shown, the routes outside, what the conversion dropped.
+void reportWritten(const Sector &sector, int first, int count, const Diagnostics &diagnostics);
+// The title made of the names known, for subsector `index`.
 std::string defaultTitle(const Sector &sector, int index);
-// The data file of subsector `index`, with that title or another; warns of
-// routes and border sides beyond hxm's tables.
+// The data file of subsector `index`, with that title or another.
 void writeSubsector(FILE *out, const Sector &sector, int index, const std::string &title,
                     const Diagnostics &diagnostics);
 // Subsector `index` as hxm reads its file with the default title: worlds in

@@ -12,7 +12,7 @@ static bool holdsWorlds(const Sector &sector)
 	                   [](const SubsectorPart &part) { return !part.worlds.empty(); });
 }
 
-bool isSectorFile(FILE *input)
+bool isSectorFile(FILE *input, std::string *unfit)
 {
 	FILE *silence = fopen("/dev/null", "w");
 	bool sector = false;
@@ -21,9 +21,16 @@ bool isSectorFile(FILE *input)
 		Diagnostics quiet(silence);
 		sector = readSector(input, trial, quiet) &&
 		         (trial.format == tabFormat || trial.format == columnFormat || holdsWorlds(trial));
+		*unfit = formatsTried(trial, quiet);
 		fclose(silence);
 	}
 	return sector;
+}
+
+bool isSectorFile(FILE *input)
+{
+	std::string unfit;
+	return isSectorFile(input, &unfit);
 }
 
 static const char sectorPrefix[] = "hxm-sector: ";

@@ -14,6 +14,9 @@
 // delimited format, known by its header, or classic lines with at least one
 // world. Says nothing; false also when it cannot be read.
 bool isSectorFile(FILE *input);
+// The same; when it is not, `unfit` says why each sector format did not fit
+// (empty when the input holds no line with text).
+bool isSectorFile(FILE *input, std::string *unfit);
 
 // hxm-sector's messages, said as another program's: each line's
 // "hxm-sector: " becomes "PROGRAM: ".

@@ -92,12 +92,30 @@ static void warnBeyond(const Diagnostics &diagnostics, int count, int table, cha
 void writeSubsector(FILE *out, const Sector &sector, int index, const std::string &title,
                     const Diagnostics &diagnostics)
 {
-	const SubsectorPart &part = sector.subsectors[index];
 	std::vector<RouteEnds> routes = routeLines(sector, index);
 	writeHeader(out, sector, index, routes.size(), diagnostics.source());
 	writeContents(out, sector, index, routes, title);
-	warnBeyond(diagnostics, part.routeCount, routeTable, 'A' + index);
-	warnBeyond(diagnostics, part.borders.size(), borderTable, 'A' + index);
+}
+
+// "subsector C", "subsectors A-P".
+static std::string subsectorsCalled(int first, int last)
+{
+	std::string letters(1, 'A' + first);
+	return first == last ? "subsector " + letters : "subsectors " + letters + "-" + char('A' + last);
+}
+
+void reportWritten(const Sector &sector, int first, int count, const Diagnostics &diagnostics)
+{
+	for (int index = first; index < first + count; index++) {
+		const SubsectorPart &part = sector.subsectors[index];
+		warnBeyond(diagnostics, part.routeCount, routeTable, 'A' + index);
+		warnBeyond(diagnostics, part.borders.size(), borderTable, 'A' + index);
+	}
+	diagnostics.reportNotShown();
+	diagnostics.reportRoutesOutside(sector.routesOutside);
+	if (count > 0)
+		diagnostics.reportConversion(countsOf(sector, first, first + count - 1),
+		                             subsectorsCalled(first, first + count - 1));
 }
 
 bool subsectorRecord(const Sector &sector, int index, Subsector &out)

@@ -1066,6 +1066,76 @@ std::string sectorFixture(const std::string &name)
 
 const uint32_t routeBlue = 0x191970, borderGrey = 0x778899;   // MidnightBlue, LightSlateGrey
 
+// hxm-print says what hxm-sector says of the same input, for one subsector
+// and for the atlas: the caps of routes and border sides, the counts of
+// remarks dropped and allegiances cut. Before, it dropped all but the
+// messages of the lines and the unshown counts.
+TEST(PrintSector, SaysWhatHxmSectorSays)
+{
+	TempDir dir;
+	std::string sector = "Corvel        1703 C544755-7  A Ag Ni Ga Xx      310 Imperial\n", metadata = "<Sector><Borders>";
+	for (int i = 0; i < 81; i++)
+		sector += "$1703 1804 0 0\n";
+	for (int column = 17; column <= 24; column++)
+		for (int row = 1; row <= 9; row += 2)
+			metadata += "<Border>" + std::to_string(column) + (row < 10 ? "0" : "") + std::to_string(row) + "</Border>";
+	writeFile(dir.path + "/full.sec", sector);
+	writeFile(dir.path + "/full.xml", metadata + "</Borders></Sector>\n");
+	const struct {
+		std::vector<std::string> print;
+		std::string sector;
+	} cases[] = {
+		{ { "-s", "C", "-r10", "-o", "c.png", "full.sec" }, "-s C full.sec >/dev/null" },
+		{ { "-a", "-o", "atlas.pdf", "full.sec" }, "-a maps full.sec" },
+	};
+	for (const auto &c : cases) {
+		std::string command = "cd " + dir.path + " && " HXM_SECTOR_BINARY " " + c.sector + " 2>sector-errors";
+		ASSERT_EQ(std::system(command.c_str()), 0) << c.sector;
+		std::string said = readFile(dir.path + "/sector-errors");
+		EXPECT_NE(said.find("subsector C holds more than 80 routes"), std::string::npos) << said;
+		EXPECT_NE(said.find("allegiances cut"), std::string::npos) << said;
+		for (size_t at = 0; (at = said.find("hxm-sector: ", at)) != std::string::npos;)
+			said.replace(at, 12, "hxm-print: ");
+		PrintRun run = runPrint(c.print, dir.path);
+		EXPECT_EQ(run.status, 0);
+		EXPECT_EQ(run.errors, said) << c.sector;
+	}
+}
+
+// Nothing read is a failure: one line says what each format found, and no
+// file is written. Before, hxm-print drew an empty grid with status 0.
+TEST(PrintInput, NothingReadIsAFailure)
+{
+	TempDir dir;
+	writeFile(dir.path + "/plain.txt", "hello\nworld\n");
+	writeFile(dir.path + "/nopbg.sec", "Nopbg-and-more 2002 A788899-C Ri\n");
+	const std::string unfit = "tab-delimited: no header line with tabs that names Hex and UWP; column-delimited: "
+	                          "no line of dashes under a header that names Hex and UWP; classic fixed-column: ";
+	const struct {
+		std::string file, errors;
+	} cases[] = {
+		{ "plain.txt", "hxm-print: plain.txt:1: the hex \"    \" is not four digits; write the column 01-08 and the "
+		               "row 01-10, as 0304; skipped\n"
+		               "hxm-print: plain.txt:2: the hex \"    \" is not four digits; write the column 01-08 and the "
+		               "row 01-10, as 0304; skipped\n"
+		               "hxm-print: plain.txt does not look like a subsector file: most of its world lines lie on no "
+		               "grid position or on a hex already taken; hxm-sector makes one from a whole sector\n"
+		               "hxm-print: plain.txt: no world, route or border read; hxm subsector file: no title, world on "
+		               "the grid, route or border side; " + unfit + "no line with a hex number, blanks and a UWP\n" },
+		{ "nopbg.sec", "hxm-print: nopbg.sec:1: the name runs past column 13 and shifts every field after it; names "
+		               "have at most 13 characters; skipped\n"
+		               "hxm-print: nopbg.sec: no world, route or border read; hxm subsector file: no title, world on "
+		               "the grid, route or border side; " + unfit +
+		               "its first world line fit, but no line gave a world (1 lines without a PBG)\n" },
+	};
+	for (const auto &c : cases) {
+		PrintRun run = runPrint({ "-o", "map.png", c.file }, dir.path);
+		EXPECT_EQ(run.status, 1) << c.file;
+		EXPECT_EQ(run.errors, c.errors) << c.file;
+		EXPECT_EQ(access((dir.path + "/map.png").c_str(), F_OK), -1) << c.file;
+	}
+}
+
 int pixelsOf(const Image &image, uint32_t rgb)
 {
 	return std::count(image.rgb.begin(), image.rgb.end(), rgb);

@@ -261,11 +261,27 @@ TEST(SectorTool, Errors)
 	TempDir scratch;
 	std::string dir = scratch.path, classic = " " + sectorFixture("classic.sec");
 	writeFile(dir + "/plain.txt", "hello\nworld\n");
+	writeFile(dir + "/nopbg.sec", "Nopbg         2002 A788899-C    Ri\nNopbg         2003 A788899-C    Ri\n");
+	writeFile(dir + "/header.tsv", "Hex\tName\tUWP\n");
+	writeFile(dir + "/empty.sec", "\n  \n");
 	writeFile(dir + "/broken.xml", "<Sector>\n<Name>x</Sector>\n");
+	const std::string unfitTab = "tab-delimited: no header line with tabs that names Hex and UWP; ",
+	                  unfitColumn = "column-delimited: no line of dashes under a header that names Hex and UWP; ",
+	                  unfitClassic = "classic fixed-column: no line with a hex number, blanks and a UWP\n";
+	// Nothing read is a failure, with what each format found; -a makes no folder.
 	struct Case {
 		std::string arguments, errors;
 	} cases[] = {
-		{ "plain.txt", "hxm-sector: plain.txt: not a sector file in a format I know\n" },
+		{ "plain.txt", "hxm-sector: plain.txt: no world, route or border read; " + unfitTab + unfitColumn + unfitClassic },
+		{ "-a maps nopbg.sec",
+		  "hxm-sector: nopbg.sec:1: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
+		  "hxm-sector: nopbg.sec:2: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
+		  "hxm-sector: nopbg.sec: no world, route or border read; " + unfitTab + unfitColumn +
+		  "classic fixed-column: its first world line fit, but no line gave a world (2 lines without a PBG)\n" },
+		{ "header.tsv",
+		  "hxm-sector: header.tsv: no world, route or border read; tab-delimited: its header fit, but no line gave "
+		  "a world; " + unfitColumn + unfitClassic },
+		{ "empty.sec", "hxm-sector: empty.sec: holds nothing to read\n" },
 		{ "nosuch.sec", "hxm-sector: Cannot open nosuch.sec: No such file or directory\n" },
 		{ "-s Q" + classic, "hxm-sector: no subsector \"Q\"; the subsectors are A to P\n" },
 		{ "-s AB" + classic, "hxm-sector: no subsector \"AB\"; the subsectors are A to P\n" },
@@ -281,6 +297,7 @@ TEST(SectorTool, Errors)
 		EXPECT_EQ(run.errors, c.errors);
 		EXPECT_EQ(run.out, "");
 	}
+	EXPECT_EQ(access((dir + "/maps").c_str(), F_OK), -1);
 	// A broken metadata file found beside the data is said and left out.
 	writeFile(dir + "/side.sec", readFile(sectorFixture("classic.sec")));
 	writeFile(dir + "/side.xml", "<Sector>\n<Name>x</Sector>\n");
