@@ -39,7 +39,18 @@ start_server() {
 	trap stop_server EXIT
 }
 
+# Xvfb can miss a SIGTERM that comes just before it sleeps: the signal goes
+# again every 100 ms, and a server still running after 5 s is killed and
+# its socket file removed.
 stop_server() {
-	[ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null
+	[ -n "$server_pid" ] || return 0
+	local end=$((SECONDS + 5)) state
+	# Until it is gone or a zombie, which the wait below reaps.
+	while state=$(cut -d' ' -f3 "/proc/$server_pid/stat" 2>/dev/null) && [ "$state" != Z ]; do
+		[ $SECONDS -lt $end ] || { kill -9 "$server_pid" 2>/dev/null || :; rm -f "/tmp/.X11-unix/X${DISPLAY#:}"; break; }
+		kill "$server_pid" 2>/dev/null || :
+		sleep 0.1
+	done
+	wait "$server_pid" 2>/dev/null || :
 	server_pid=
 }

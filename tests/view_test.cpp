@@ -1,6 +1,7 @@
 // The map window on screens of every size: fitted at start-up, refitted
 // after a resize, zoomed and panned by keys, and marked at any scale, all
 // through the real program on servers of its own.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <string>
@@ -83,10 +84,18 @@ Picture24 changedPicture(Display *display, Window window, const Picture24 &befor
 	return last;
 }
 
-// The first drawing, once it is complete.
+// The first drawing, once it is complete. The window's background alone,
+// one colour, is no drawing yet, however long a busy machine shows it.
 Picture24 firstPicture(Display *display, Window window)
 {
-	return changedPicture(display, window, Picture24());
+	Picture24 picture = changedPicture(display, window, Picture24());
+	auto plain = [&] {
+		return std::all_of(picture.pixels.begin(), picture.pixels.end(),
+		                   [&](unsigned long pixel) { return pixel == picture.pixels[0]; });
+	};
+	if (plain())
+		picture = changedPicture(display, window, picture);
+	return picture;
 }
 
 const std::vector<std::string> screen(const char *size)
