@@ -92,6 +92,10 @@ static bool takeDataPath(const char *arg, PrintOptions *options)
 static bool takeArgument(int argc, char **argv, int *i, PrintOptions *options)
 {
 	std::string arg = argv[*i];
+	if (arg == "--help" || arg == "--version") {
+		(arg == "--help" ? options->help : options->version) = true;
+		return true;
+	}
 	if (arg.empty() || arg[0] != '-' || arg == "-")
 		return takeDataPath(argv[*i], options);
 	const OptionRow *row = findOption(arg);
@@ -123,7 +127,7 @@ bool parsePrintCommandLine(int argc, char **argv, PrintOptions *options)
 	for (int i = 1; i < argc; i++)
 		if (!takeArgument(argc, argv, &i, options))
 			return false;
-	return options->dataPath.has_value();
+	return options->help || options->version || options->dataPath.has_value();
 }
 
 // "[-o output]", "[-bw]".
@@ -132,19 +136,9 @@ static std::string synopsisOf(const OptionRow &row)
 	return std::string("[") + row.name + (row.argument ? std::string(" ") + row.argument : "") + "]";
 }
 
-// Tabs from column `column` on to the help column, at least one.
-static std::string tabsFrom(size_t column)
-{
-	enum { helpColumn = 32 };
-	std::string tabs = "\t";
-	for (column = (column / 8 + 1) * 8; column < helpColumn; column += 8)
-		tabs += '\t';
-	return tabs;
-}
-
 // In the layout of hxm's usage: the synopsis in lines of at most 72
-// columns, then one line for each option.
-void writeUsage(const std::string &programName)
+// columns, the line of --help and --version, then one line for each option.
+void writeUsage(const std::string &programName, FILE *out)
 {
 	std::string text = "Usage: " + programName;
 	size_t lineStart = 0;
@@ -157,12 +151,12 @@ void writeUsage(const std::string &programName)
 			text += ' ';
 		text += item;
 	}
-	text += std::string(" ") + dataArgument + "\n\n";
+	text += std::string(" ") + dataArgument + "\n       " + programName + " --help | --version\n\n";
 	for (const OptionRow &row : allOptions()) {
 		std::string option = std::string(row.name) + (row.argument ? std::string(" ") + row.argument : "");
-		text += "\t" + option + tabsFrom(8 + option.size()) + row.help + "\n";
+		text += usageEntry(option, row.help);
 	}
-	text += std::string("\n\t") + dataArgument + tabsFrom(8 + strlen(dataArgument)) +
-	        "specifies a subsector or sector file\n\t\t(\"-\" for standard input)\n";
-	fputs(text.c_str(), stderr);
+	text += helpAndVersionEntries() + "\n" +
+	        usageEntry(dataArgument, "specifies a subsector or sector file (\"-\" for standard input)");
+	fputs(text.c_str(), out);
 }

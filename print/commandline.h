@@ -5,6 +5,7 @@
 #ifndef HXM_PRINT_COMMANDLINE_H
 #define HXM_PRINT_COMMANDLINE_H
 
+#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -26,10 +27,12 @@ struct PrintOptions {
 	bool hideTradeCodes = false;
 	bool hideUwp = false;
 	bool hexNumbers = false;
+	bool help = false;      // --help: the usage on standard output
+	bool version = false;   // --version: the name and the version
 };
 
 // False after a bad command line, having written at most one message.
 bool parsePrintCommandLine(int argc, char **argv, PrintOptions *options);
-void writeUsage(const std::string &programName);
+void writeUsage(const std::string &programName, FILE *out);
 
 #endif

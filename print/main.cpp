@@ -316,8 +316,15 @@ int main(int argc, char **argv)
 {
 	PrintOptions options;
 	if (!parsePrintCommandLine(argc, argv, &options)) {
-		writeUsage(options.programName);
+		writeUsage(options.programName, stderr);
 		return 1;
+	}
+	if (options.help || options.version) {
+		if (options.help)
+			writeUsage(options.programName, stdout);
+		else
+			printf("hxm-print %s\n", HXM_VERSION);
+		return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 	}
 	Target target;
 	bool sector = false;

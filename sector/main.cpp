@@ -12,6 +12,7 @@
 
 namespace {
 struct SectorOptions {
+	bool help = false, version = false;
 	const char *subsector = nullptr;
 	const char *title = nullptr;
 	const char *metadataPath = nullptr;
@@ -21,18 +22,23 @@ struct SectorOptions {
 };
 }  // namespace
 
-static void usage(void)
+// In the layout of hxm-print's: the forms of the command line, then one
+// line for each option.
+static void usage(FILE *out)
 {
-	fprintf(stderr, "Usage: %s [-s letter] [-t title] [-m metadata.xml] file\n"
-	                "       %s -a folder [-m metadata.xml] file\n"
-	                "       %s -l [-m metadata.xml] file\n"
-	                "\t-s letter\tthe subsector, A to P (default A)\n"
-	                "\t-t title\tthe title line (default: the names of the subsector and the sector)\n"
-	                "\t-m file\t\tthe sector's XML metadata (default: file.xml beside the file, if any)\n"
-	                "\t-a folder\twrite all sixteen subsectors into the folder, as C-Name.dat\n"
-	                "\t-l\t\tlist the subsectors: names, worlds, routes and border sides\n"
-	                "\tfile\t\tthe sector file (\"-\" for standard input)\n",
-	        programName, programName, programName);
+	std::string name = programName, indent(7, ' ');
+	std::string text = "Usage: " + name + " [-s letter] [-t title] [-m metadata] file\n" +
+	                   indent + name + " -a folder [-m metadata] file\n" +
+	                   indent + name + " -l [-m metadata] file\n" +
+	                   indent + name + " --help | --version\n\n" +
+	                   usageEntry("-s letter", "specifies the subsector, A to P (A)") +
+	                   usageEntry("-t title", "specifies the title line (the subsector's and the sector's names)") +
+	                   usageEntry("-m metadata", "specifies the sector's XML metadata (file.xml beside the file)") +
+	                   usageEntry("-a folder", "writes all sixteen subsectors into the folder, as C-Name.dat") +
+	                   usageEntry("-l", "lists the subsectors: names, worlds, routes and border sides") +
+	                   helpAndVersionEntries() + "\n" +
+	                   usageEntry("file", "specifies the sector file (\"-\" for standard input)");
+	fputs(text.c_str(), out);
 }
 
 static const char **valueOf(char option, SectorOptions &options)
@@ -50,8 +56,8 @@ static const char **valueOf(char option, SectorOptions &options)
 static bool parseArgument(int argc, char **argv, int &i, SectorOptions &options, const Diagnostics &diagnostics)
 {
 	std::string arg = argv[i];
-	if (arg == "-l") {
-		options.list = true;
+	if (arg == "-l" || arg == "--help" || arg == "--version") {
+		(arg == "-l" ? options.list : arg == "--help" ? options.help : options.version) = true;
 		return true;
 	}
 	if (arg[0] != '-' || arg == "-") {
@@ -82,9 +88,9 @@ static bool parseArguments(int argc, char **argv, SectorOptions &options, const 
 	for (int i = 1; i < argc; i++)
 		if (!parseArgument(argc, argv, i, options, diagnostics))
 			return false;
-	if (!options.path)
+	if (!options.path && !options.help && !options.version)
 		diagnostics.warn("no sector file given");
-	return options.path != nullptr;
+	return options.path || options.help || options.version;
 }
 
 static int chosenSubsector(const SectorOptions &options)
@@ -142,8 +148,15 @@ int main(int argc, char **argv)
 	Diagnostics diagnostics;
 	SectorOptions options;
 	if (!parseArguments(argc, argv, options, diagnostics)) {
-		usage();
+		usage(stderr);
 		return 1;
+	}
+	if (options.help || options.version) {
+		if (options.help)
+			usage(stdout);
+		else
+			printf("%s %s\n", programName, HXM_VERSION);
+		return finishOutput(diagnostics) ? 0 : 1;
 	}
 	if (!checkOptions(options, diagnostics))
 		return 1;

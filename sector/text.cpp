@@ -252,3 +252,17 @@ bool allDigits(const std::string &text)
 
 static_assert(sizeof extendedA == 0x80 + 1 && sizeof additionalFirst == 0x96 / 2 + 1 &&
               sizeof additionalSecond == 0x5a / 2 + 1, "one letter per character");
+
+std::string usageEntry(const std::string &option, const std::string &help)
+{
+	enum { helpColumn = 32 };
+	std::string tabs = "\t";
+	for (size_t column = (8 + option.size()) / 8 * 8 + 8; column < helpColumn; column += 8)
+		tabs += '\t';
+	return "\t" + option + tabs + help + "\n";
+}
+
+std::string helpAndVersionEntries()
+{
+	return usageEntry("--help", "writes this text") + usageEntry("--version", "writes the name and the version");
+}

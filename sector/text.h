@@ -47,4 +47,10 @@ std::vector<Token> tokens(const std::string &text);
 std::vector<std::string> words(const std::string &text);
 bool allDigits(const std::string &text);
 
+// One line of a usage text's option list, as both tools write them: a tab,
+// the option and its value, tabs to column 32, the help, a line end.
+std::string usageEntry(const std::string &option, const std::string &help);
+// The closing entries every usage text has: --help and --version.
+std::string helpAndVersionEntries();
+
 #endif

@@ -862,6 +862,27 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 		EXPECT_TRUE(filesIn(dir.path).empty()) << bad.message;
 	}
 }
+// --help writes the usage that a bad command line gets on standard error,
+// on standard output; --version the name and the project's version.
+TEST(PrintCommandLine, HelpAndVersion)
+{
+	TempDir dir;
+	for (const char *option : { "--help", "--version" }) {
+		std::string command = "cd " + dir.path + " && bash -c 'exec -a hxm-print " HXM_PRINT_BINARY " " + option +
+		                      "' >out 2>errors";
+		EXPECT_EQ(std::system(command.c_str()), 0) << option;
+		std::string out = readFile(dir.path + "/out");
+		EXPECT_EQ(readFile(dir.path + "/errors"), "") << option;
+		if (std::string(option) == "--version")
+			EXPECT_EQ(out, std::string("hxm-print ") + HXM_VERSION + "\n");
+		else {
+			EXPECT_EQ(out, runPrint({}, dir.path).errors);
+			EXPECT_NE(out.find("\n       hxm-print --help | --version\n"), std::string::npos) << out;
+		}
+	}
+	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "errors", "out" }));
+}
+
 
 // Names and option values with control characters (ESC, BEL, CSI as a
 // byte and as UTF-8) are quoted with them escaped, and a title's go into

@@ -428,6 +428,23 @@ TEST(SectorTool, AllSixteenNeverReplaceTheInput)
 	}
 }
 
+// --help writes the usage that a bad command line gets on standard error,
+// on standard output; --version the name and the project's version.
+TEST(SectorTool, HelpAndVersion)
+{
+	TempDir dir;
+	Output help = sectorTool("--help", dir.path), version = sectorTool("--version", dir.path),
+	       bad = sectorTool("-x", dir.path);
+	EXPECT_EQ(help.status, 0);
+	EXPECT_EQ(help.errors, "");
+	EXPECT_EQ(help.out.rfind("Usage: hxm-sector [-s letter]", 0), 0u) << help.out;
+	EXPECT_NE(help.out.find("\n       hxm-sector --help | --version\n"), std::string::npos) << help.out;
+	EXPECT_EQ(bad.errors, "hxm-sector: unknown option \"-x\"\n" + help.out);
+	EXPECT_EQ(version.status, 0);
+	EXPECT_EQ(version.out, std::string("hxm-sector ") + HXM_VERSION + "\n");
+	EXPECT_EQ(version.errors, "");
+}
+
 TEST(SectorTool, CommandLineErrorsBeforeTheUsage)
 {
 	TempDir dir;
