@@ -8,9 +8,11 @@
 #include "scene/scene.h"
 #include "state/view.h"
 
-// Draws `scene` into `drawable` (width x height pixels) as `view` shows it;
-// returns 0, having said why once, when the module cannot be had or draw.
+// Draws `scene` into `drawable` (width x height pixels) as `view` shows it,
+// with `title` (Latin-1 to its line's end; null for none) above it at the
+// window's top; returns 0, having said why once, when the module cannot be
+// had or draw.
 int drawScaledScene(Drawable drawable, int width, int height, const Scene &scene, const View &view,
-                    const char *programName);
+                    const char *title, const char *programName);
 
 #endif

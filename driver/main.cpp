@@ -13,9 +13,11 @@
 #include "display/resources.h"
 #include "dump/xwd.h"
 #include "interaction/panel.h"
+#include "shown/load.h"
 #include "shown/shownmap.h"
 #include "state/mapstate.h"
 #include "state/options.h"
+#include "state/sectorview.h"
 #include "state/view.h"
 #include "state/xstate.h"
 #include "subsector/visible.h"
@@ -23,29 +25,38 @@
 static const long mapEventMask =
 	KeyPressMask | ButtonPressMask | PointerMotionMask | ExposureMask | StructureNotifyMask;
 
-// The keys of the map window that change the view; q quits.
+// The keys of the map window that change the view, with Control or without
+// (whatever other modifiers, such as the Shift of +); q quits.
 namespace {
 struct ViewKey {
 	KeySym key;
+	unsigned control;
 	ViewAction action;
 };
 }  // namespace
 
 static const ViewKey viewKeys[] = {
-	/* key              action */
-	{ XK_plus,          zoomIn },
-	{ XK_equal,         zoomIn },
-	{ XK_KP_Add,        zoomIn },
-	{ XK_minus,         zoomOut },
-	{ XK_KP_Subtract,   zoomOut },
-	{ XK_0,             fitToWindow },
-	{ XK_KP_0,          fitToWindow },
-	{ XK_1,             oneToOne },
-	{ XK_KP_1,          oneToOne },
-	{ XK_Left,          panLeft },
-	{ XK_Right,         panRight },
-	{ XK_Up,            panUp },
-	{ XK_Down,          panDown },
+	/* key              control       action */
+	{ XK_plus,          0,            zoomIn },
+	{ XK_equal,         0,            zoomIn },
+	{ XK_KP_Add,        0,            zoomIn },
+	{ XK_minus,         0,            zoomOut },
+	{ XK_KP_Subtract,   0,            zoomOut },
+	{ XK_0,             0,            fitToWindow },
+	{ XK_KP_0,          0,            fitToWindow },
+	{ XK_1,             0,            oneToOne },
+	{ XK_KP_1,          0,            oneToOne },
+	{ XK_Left,          0,            panLeft },
+	{ XK_Right,         0,            panRight },
+	{ XK_Up,            0,            panUp },
+	{ XK_Down,          0,            panDown },
+	{ XK_Prior,         0,            previousSubsector },
+	{ XK_Next,          0,            nextSubsector },
+	{ XK_Left,          ControlMask,  spinwardSubsector },
+	{ XK_Right,         ControlMask,  trailingSubsector },
+	{ XK_Up,            ControlMask,  corewardSubsector },
+	{ XK_Down,          ControlMask,  rimwardSubsector },
+	{ XK_s,             0,            wholeSectorShown },
 };
 
 // The wheel zooms around the pointer; button 2 drags the map.
@@ -109,6 +120,8 @@ static void createWindows(int argc, char **argv)
 	view.regionWidth = mapWidth;
 	view.regionHeight = mapWindowHeight;
 	fitView(&view, place.width, place.height);
+	if (showsSector)
+		showSubsector(&view, shownSubsector);
 	mapWindow = createTopLevelWindow("SUB-SECTOR", place, palette[foreground], palette[background], argc, argv);
 	if (!options.printOnly)
 		createControlPanel(placePanel(place, area), argc, argv);
@@ -120,7 +133,7 @@ static void startUp(int argc, char **argv)
 		printUsage();
 		exit(1);
 	}
-	if (!loadSubsectorFile(options.programName, options.dataPath, &subsector))
+	if (!loadShownMap())
 		exit(1);
 	openDisplay();
 	requestFontsAndColors(resourceNames());
@@ -159,7 +172,7 @@ static int pressKey(XKeyEvent *key)
 	if (length == 1 && text[0] == 'q')
 		return 0;
 	for (const ViewKey &row : viewKeys)
-		if (row.key == symbol)
+		if (row.key == symbol && row.control == (key->state & ControlMask))
 			actOnView(row.action);
 	return 1;
 }
@@ -168,6 +181,8 @@ static void pressMapButton(const XButtonEvent &press)
 {
 	if (press.button == wheelIn || press.button == wheelOut)
 		zoomMapAt(press.button == wheelIn ? 1 : -1, press.x, press.y);
+	else if (press.button == Button1)
+		pickMapAt(press.x, press.y);
 	dragX = press.x;
 	dragY = press.y;
 }

@@ -238,24 +238,15 @@ static bool printAtlas(const Drawing &drawing, const Sector &sector)
 static bool printSector(const Drawing &drawing)
 {
 	const PrintOptions &options = drawing.options;
-	RelayedMessages messages(options.programName);
-	Diagnostics diagnostics(messages.stream());
 	Sector sector;
 	FILE *data = input.fromStart();
 	if (!data)
 		return sayUnreadable(options);
-	if (!loadSector(data, *options.dataPath, options.metadata ? options.metadata->c_str() : nullptr, sector,
-	                diagnostics))
-		return false;
 	// What hxm-sector says of the same subsectors: one for -s, else all.
 	int first = options.subsector ? subsectorIndex(*options.subsector) : 0;
-	reportWritten(sector, first, options.subsector ? 1 : subsectorCount, diagnostics);
-	messages.send();
-	if (!fillSectorMap(sector, &sectorMap)) {
-		fprintf(stderr, "%s: %s: %s\n", options.programName.c_str(), escapedControls(*options.dataPath).c_str(),
-		        strerror(errno));
+	if (!readSectorMap(data, *options.dataPath, options.metadata ? options.metadata->c_str() : nullptr,
+	                   options.programName, first, options.subsector ? 1 : subsectorCount, &sector, &sectorMap))
 		return false;
-	}
 	if (options.atlas)
 		return printAtlas(drawing, sector);
 	if (options.subsector) {

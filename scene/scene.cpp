@@ -5,6 +5,7 @@
 #include "scene/scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "scene/bases.h"
@@ -302,9 +303,25 @@ void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
 // Subsector A's layout continued: each further subsector adds its columns
 // and rows of hexes to the canvas.
 enum {
-	subsectorPitchX = 720, subsectorPitchY = 1000, nameBaseline = 551, nameCentreX = 385,
+	nameBaseline = 551, nameCentreX = 385,
 	boundaryX = 25, boundaryY = 51,
 };
+
+void subsectorArea(int index, int *left, int *top)
+{
+	*left = subsectorPitchX * (index % sectorSubsectorColumns);
+	*top = subsectorPitchY * (index / sectorSubsectorColumns);
+}
+
+// The boundaries lie between the subsectors' hexes.
+int subsectorAt(double x, double y)
+{
+	int across = (int)std::floor((x - boundaryX) / subsectorPitchX);
+	int down = (int)std::floor((y - boundaryY) / subsectorPitchY);
+	across = std::max(0, std::min(across, sectorSubsectorColumns - 1));
+	down = std::max(0, std::min(down, sectorSubsectorRows - 1));
+	return down * sectorSubsectorColumns + across;
+}
 
 // What a whole sector's canvas may hold: a grid and border sides of at
 // most every side once, the routes, 6 boundaries and 2 corner lines; 24
@@ -457,7 +474,7 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 }
 
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
-                      const DisplayToggles &toggles, Scene *scene)
+                      const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked, int markedCount)
 {
 	int width = mapWidth + subsectorPitchX * (window.across - 1);
 	int height = mapHeight + subsectorPitchY * (window.down - 1);
@@ -472,6 +489,8 @@ void buildSectorScene(const SectorMap &map, const SectorWindow &window, const ch
 	addBoundaries(scene, window);
 	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
 	addTitle(scene, title);
+	if (markedCount)
+		addSegments(scene, borderPen, marked, markedCount);
 	addSectorBorders(scene, map, canvas, furniture.frame);
 	addSectorWorlds(scene, map, window, toggles);
 }

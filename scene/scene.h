@@ -133,7 +133,8 @@ void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
 // ---- Whole subsectors of one sector on one canvas
 
 // The sector is 4 x 4 subsectors, A to D its top row; 32 columns, 40 rows.
-enum { sectorSubsectorColumns = 4, sectorSubsectorRows = 4 };
+// On a canvas each lies its pitch right of and below the one before it.
+enum { sectorSubsectorColumns = 4, sectorSubsectorRows = 4, subsectorPitchX = 720, subsectorPitchY = 1000 };
 
 // A route between two hexes, in sector columns 0-31 and rows 0-39, which
 // go on into the neighbouring sectors (column -1 lies left of 0).
@@ -173,6 +174,17 @@ struct SectorWindow {
 
 const SectorWindow wholeSector = { 0, 0, sectorSubsectorColumns, sectorSubsectorRows };
 
+// The whole sector's canvas, with the bottom strip of a map window, and
+// where on it subsector `index` (0-15, A-P) has its own map's area.
+enum {
+	sectorRegionWidth = mapWidth + subsectorPitchX * (sectorSubsectorColumns - 1),
+	sectorRegionHeight = mapWindowHeight + subsectorPitchY * (sectorSubsectorRows - 1),
+};
+void subsectorArea(int index, int *left, int *top);
+// The subsector whose hexes hold the point (x, y) of the whole sector's
+// canvas, the nearest one for a point outside them.
+int subsectorAt(double x, double y);
+
 // Quadrant 0 (alpha: A B E F), 1 (beta: C D G H), 2 (gamma: I J M N) or
 // 3 (delta: K L O P).
 SectorWindow quadrantWindow(int quadrant);
@@ -188,7 +200,10 @@ SectorWindow quadrantWindow(int quadrant);
 // window's hexes, and of hexes beyond it on its edge), each segment once;
 // then the worlds of each subsector, A to P, in its file's order. Starts
 // `scene` afresh.
+// The `markedCount` marked borders, in the canvas's units, are drawn before
+// the border sides.
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
-                      const DisplayToggles &toggles, Scene *scene);
+                      const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked = nullptr,
+                      int markedCount = 0);
 
 #endif

@@ -1,6 +1,7 @@
 #include "sector/sectormap.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -110,4 +111,19 @@ bool fillSectorMap(const Sector &sector, SectorMap *map)
 	fillRoutes(sector, map);
 	fillSides(sector, map);
 	return true;
+}
+
+bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath, const std::string &program,
+                   int first, int count, Sector *sector, SectorMap *map)
+{
+	RelayedMessages messages(program);
+	Diagnostics diagnostics(messages.stream());
+	if (!loadSector(data, path, metadataPath, *sector, diagnostics))
+		return false;
+	reportWritten(*sector, first, count, diagnostics);
+	messages.send();
+	if (fillSectorMap(*sector, map))
+		return true;
+	fprintf(stderr, "%s: %s: %s\n", program.c_str(), escapedControls(path).c_str(), strerror(errno));
+	return false;
 }

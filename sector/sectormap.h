@@ -45,4 +45,11 @@ std::string sectorName(const Sector &sector);
 // routes and border sides, 0-based, as many as the record holds.
 bool fillSectorMap(const Sector &sector, SectorMap *map);
 
+// Reads the sector file `data` (named `path`) with its metadata, if any,
+// into `sector` and `map`, hxm-sector's messages said as PROGRAM's, those
+// of the end as of the `count` subsectors from `first` drawn; false, having
+// said why, when that failed.
+bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath, const std::string &program,
+                   int first, int count, Sector *sector, SectorMap *map);
+
 #endif

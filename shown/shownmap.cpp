@@ -11,6 +11,7 @@
 #include "dump/xwd.h"
 #include "state/mapstate.h"
 #include "state/options.h"
+#include "state/sectorview.h"
 #include "state/view.h"
 #include "state/xstate.h"
 
@@ -62,14 +63,29 @@ static void drawWholeMap(void)
 	frame.wholeMapCurrent = 1;
 }
 
-// A scale the module cannot draw falls back to 1:1, which X draws.
+// A sector's title is the subsector's at the window's centre, above the map.
+static const char *buildScaledScene(void)
+{
+	if (!showsSector) {
+		buildMapScene(subsector, displayToggles, marking.markedBorders, marking.markedBorderCount,
+		              &scaledScene);
+		return nullptr;
+	}
+	buildSectorScene(sectorMap, wholeSector, "", displayToggles, &scaledScene, marking.markedBorders,
+	                 marking.markedBorderCount);
+	return sectorMap.subsectors[centredSubsector(view)].title;
+}
+
+// A subsector's map at a scale the module cannot draw falls back to 1:1,
+// which X draws.
 static void drawFrame(void)
 {
 	XFillRectangle(display, frame.pixmap, eraseGC, 0, 0, frame.width, frame.height);
-	if (view.scale != 1) {
-		buildMapScene(subsector, displayToggles, marking.markedBorders, marking.markedBorderCount,
-		              &scaledScene);
-		if (drawScaledScene(frame.pixmap, frame.width, frame.height, scaledScene, view, options.programName))
+	if (view.scale != 1 || showsSector) {
+		const char *title = buildScaledScene();
+		if (drawScaledScene(frame.pixmap, frame.width, frame.height, scaledScene, view, title,
+		                    options.programName) ||
+		    showsSector)
 			return;
 		applyViewAction(&view, oneToOne);
 	}
@@ -100,9 +116,21 @@ void renderMapWindow(void)
 	drawMapWindow();
 }
 
+// Of a sector, the subsector at the window's centre, with the marked
+// borders moved onto its map.
 int dumpShownMap(void)
 {
-	return writeMapDump(options.programName, subsector, displayToggles, marking.markedBorders,
+	if (!showsSector)
+		return writeMapDump(options.programName, subsector, displayToggles, marking.markedBorders,
+		                    marking.markedBorderCount);
+	int index = centredSubsector(view), left, top;
+	subsectorArea(index, &left, &top);
+	BorderSegment marked[maxBorders];
+	for (int i = 0; i < marking.markedBorderCount; i++) {
+		const BorderSegment &s = marking.markedBorders[i];
+		marked[i] = { int16_t(s.x1 - left), int16_t(s.y1 - top), int16_t(s.x2 - left), int16_t(s.y2 - top) };
+	}
+	return writeMapDump(options.programName, sectorMap.subsectors[index], displayToggles, marked,
 	                    marking.markedBorderCount);
 }
 
@@ -124,8 +152,10 @@ static void showChange(int changed)
 	drawMapWindow();
 }
 
-void actOnView(int action) { showChange(applyViewAction(&view, action)); }
+void actOnView(int action) { showChange(showsSector ? moveInSector(&view, action) : applyViewAction(&view, action)); }
 
 void zoomMapAt(int steps, int x, int y) { showChange(zoomAt(&view, steps, x, y)); }
+
+void pickMapAt(int x, int y) { showChange(showsSector && pickSubsector(&view, x, y)); }
 
 void dragMap(int dx, int dy) { showChange(panView(&view, dx, dy)); }

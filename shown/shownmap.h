@@ -17,6 +17,8 @@ void resizeMapWindow(int width, int height);
 // window pixel, or by a drag; the map is drawn again when it changed.
 void actOnView(int action);
 void zoomMapAt(int steps, int x, int y);
+// A click of a sector seen whole zooms into the subsector under it.
+void pickMapAt(int x, int y);
 void dragMap(int dx, int dy);
 
 #endif

@@ -4,3 +4,6 @@ Subsector subsector;
 DisplayToggles displayToggles = allLabelsShown;
 Marking marking;
 View view;
+int showsSector;
+SectorMap sectorMap;
+int shownSubsector;

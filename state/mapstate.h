@@ -26,4 +26,11 @@ extern Marking marking;
 // How the map window shows the map.
 extern View view;
 
+// Whether a whole sector is shown, its subsectors in `sectorMap`; then
+// `subsector` is the one a dump writes, and marked borders are in the
+// units of the sector's canvas.
+extern int showsSector;
+extern SectorMap sectorMap;
+extern int shownSubsector;   // of sectorMap: the one in `subsector`
+
 #endif

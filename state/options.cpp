@@ -28,7 +28,9 @@ static const OptionRow optionTable[] = {
 	{ "-fb",       0,      &options.boldFont,           nullptr },
 	{ "-fn",       0,      &options.normalFont,         nullptr },
 	{ "-fs",       0,      &options.smallFont,          nullptr },
+	{ "-m",        0,      &options.metadataPath,       nullptr },
 	{ "-p",        1,      nullptr,                     &options.printOnly },
+	{ "-s",        0,      &options.subsectorChoice,    nullptr },
 };
 
 static const char *const usagePieces[] = {

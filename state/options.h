@@ -14,6 +14,8 @@ struct Options {
 	const char *boldFont;
 	const char *smallFont;
 	const char *colors[paletteSlots];   // by slot, as the colour options give them
+	const char *subsectorChoice;   // -s: of a sector, the letter or name shown first
+	const char *metadataPath;      // -m: a sector's metadata file
 };
 
 extern Options options;

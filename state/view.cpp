@@ -87,8 +87,22 @@ int applyViewAction(View *view, int action)
 	case panRight: return panView(view, -stepX, 0);
 	case panUp: return panView(view, 0, stepY);
 	case panDown: return panView(view, 0, -stepY);
+	default: return 0;
 	}
 	return 0;
+}
+
+int showArea(View *view, int left, int top, int width, int height, double largest)
+{
+	double scale = std::min(largest, std::min((double)view->windowWidth / width, (double)view->windowHeight / height));
+	int centreX = view->windowWidth / 2, centreY = view->windowHeight / 2;
+	View before = *view;
+	view->scale = scale;
+	view->originX = left + width / 2.0 - centreX / scale;
+	view->originY = top + height / 2.0 - centreY / scale;
+	clampView(view);
+	return view->scale != before.scale || view->originX != before.originX ||
+	       view->originY != before.originY;
 }
 
 int viewIsIdentity(const View &view)

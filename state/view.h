@@ -17,7 +17,12 @@ struct View {
 };
 
 // What a key or the wheel asks of the view.
-enum ViewAction { zoomIn, zoomOut, fitToWindow, oneToOne, panLeft, panRight, panUp, panDown };
+enum ViewAction {
+	zoomIn, zoomOut, fitToWindow, oneToOne, panLeft, panRight, panUp, panDown,
+	// Of a sector only:
+	previousSubsector, nextSubsector, spinwardSubsector, trailingSubsector, corewardSubsector,
+	rimwardSubsector, wholeSectorShown,
+};
 
 // A point of the map window, in map units, and back.
 struct MapPoint {
@@ -36,6 +41,10 @@ int applyViewAction(View *view, int action);
 int zoomAt(View *view, int steps, int x, int y);
 // Moves what is shown by (dx, dy) window pixels, as dragging the map does.
 int panView(View *view, int dx, int dy);
+
+// Shows the area from (left, top), `width` x `height` map units, fitted to
+// the window but at most at scale `largest`; centred.
+int showArea(View *view, int left, int top, int width, int height, double largest);
 
 // Whether the window shows the region at 1:1 exactly as it is, every
 // window pixel one map unit from (0, 0): the window the region's size.

@@ -27,6 +27,7 @@ namespace {
 // an endless input stays numbered right.
 struct Reading {
 	Subsector *out;
+	FILE *messages;
 	const char *programName;
 	const char *name;
 	long long lineNumber;
@@ -78,7 +79,7 @@ static int hasRoom(Reading *reading, int table, int count)
 	if (!reading->warned[table]) {
 		char text[tableFullRoom];
 		formatTableFull(table, text);
-		fprintf(stderr, "%s: %s%s\n", reading->programName, reading->name, text);
+		fprintf(reading->messages, "%s: %s%s\n", reading->programName, reading->name, text);
 	}
 	reading->warned[table] = 1;
 	return 0;
@@ -333,7 +334,8 @@ static const Check checks[mistakeKinds] = {
 static void sayMistake(Reading *reading, Mistake kind, const char *text)
 {
 	if (++reading->mistakes[kind] <= mistakeLimit)
-		fprintf(stderr, "%s: %s:%lld: %s\n", reading->programName, reading->name, reading->lineNumber, text);
+		fprintf(reading->messages, "%s: %s:%lld: %s\n", reading->programName, reading->name, reading->lineNumber,
+		        text);
 }
 
 // Makes the checks of the line's kind, until one that shifts the fields
@@ -498,7 +500,7 @@ static void countUnsaid(const Reading *reading)
 	for (int kind = 0; kind < mistakeKinds; kind++) {
 		long long unsaid = reading->mistakes[kind] - mistakeLimit;
 		if (unsaid > 0)
-			fprintf(stderr, "%s: %s: %lld more %s %s\n", reading->programName, reading->name, unsaid,
+			fprintf(reading->messages, "%s: %s: %lld more %s %s\n", reading->programName, reading->name, unsaid,
 			        unsaid == 1 ? "line" : "lines", checks[kind].counted);
 	}
 }
@@ -506,19 +508,21 @@ static void countUnsaid(const Reading *reading)
 // A whole sector, or a file in another layout, shows itself by most of its
 // world lines lying off the grid or on a hex already taken; one such line
 // alone is no sign of a layout.
-static void judgeLayout(const Reading *reading)
+static int judgeLayout(const Reading *reading)
 {
 	long long misplaced = reading->misplacedWorlds;
-	if (misplaced > 1 && 2 * misplaced > reading->worldLines)
-		fprintf(stderr, "%s: %s does not look like a subsector file: most of its world lines lie on no grid "
-		        "position or on a hex already taken; hxm-sector makes one from a whole sector\n",
+	int foreign = misplaced > 1 && 2 * misplaced > reading->worldLines;
+	if (foreign)
+		fprintf(reading->messages, "%s: %s does not look like a subsector file: most of its world lines lie on "
+		        "no grid position or on a hex already taken; hxm-sector makes one from a whole sector\n",
 		        reading->programName, reading->name);
+	return foreign;
 }
 
-int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
-                       Subsector *out)
+int readSubsectorTo(FILE *input, FILE *messages, const char *programName, const char *name,
+                    long long linesBefore, Subsector *out, int *foreignLayout)
 {
-	Reading reading = { out, programName, name, linesBefore, {}, 0, 0, {}, {} };
+	Reading reading = { out, messages, programName, name, linesBefore, {}, 0, 0, {}, {} };
 	*out = Subsector();
 	while (readRecord(input)) {
 		reading.lineNumber++;
@@ -526,8 +530,15 @@ int readSubsectorAfter(FILE *input, const char *programName, const char *name, l
 			takeLine(&reading);
 	}
 	countUnsaid(&reading);
-	judgeLayout(&reading);
+	*foreignLayout = judgeLayout(&reading);
 	return !ferror(input);
+}
+
+int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
+                       Subsector *out)
+{
+	int foreign;
+	return readSubsectorTo(input, stderr, programName, name, linesBefore, out, &foreign);
 }
 
 int readSubsector(FILE *input, const char *programName, const char *name, Subsector *out)
@@ -535,19 +546,27 @@ int readSubsector(FILE *input, const char *programName, const char *name, Subsec
 	return readSubsectorAfter(input, programName, name, 0, out);
 }
 
-int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
+int loadSubsectorFileTo(const char *programName, const char *path, Subsector *out, FILE *messages,
+                        int *foreignLayout)
 {
 	int standardInput = strcmp(path, "-") == 0;
 	char *name = visibleCopy(standardInput ? "stdin" : path);
 	FILE *input = standardInput ? stdin : fopen(path, "r");
 	int read = 0;
+	*foreignLayout = 0;
 	if (input) {
-		read = readSubsector(input, programName, name, out);
+		read = readSubsectorTo(input, messages, programName, name, 0, out, foreignLayout);
 		read = fclose(input) == 0 && read;
 		if (!read)
-			fprintf(stderr, "%s: Cannot read %s\n", programName, name);
+			fprintf(messages, "%s: Cannot read %s\n", programName, name);
 	} else   // an empty name is quoted, so that the message still shows it
-		fprintf(stderr, "%s: Cannot open %s for input\n", programName, *path ? name : "\"\"");
+		fprintf(messages, "%s: Cannot open %s for input\n", programName, *path ? name : "\"\"");
 	free(name);
 	return read;
+}
+
+int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
+{
+	int foreign;
+	return loadSubsectorFileTo(programName, path, out, stderr, &foreign);
 }

@@ -55,9 +55,17 @@ int readSubsector(FILE *input, const char *programName, const char *name, Subsec
 // first line is called line linesBefore + 1.
 int readSubsectorAfter(FILE *input, const char *programName, const char *name, long long linesBefore,
                        Subsector *out);
+// As readSubsectorAfter, its messages written to `messages`; sets
+// *foreignLayout when most world lines lie off the grid or on a hex already
+// taken, as those of a whole sector or of another layout do.
+int readSubsectorTo(FILE *input, FILE *messages, const char *programName, const char *name,
+                    long long linesBefore, Subsector *out, int *foreignLayout);
 // Reads the data file at `path` ("-": standard input, which messages call
 // "stdin") into `out`; says why and returns 0 when it cannot be opened or
 // read, its close included.
 int loadSubsectorFile(const char *programName, const char *path, Subsector *out);
+// The same, its messages written to `messages`, *foreignLayout as above.
+int loadSubsectorFileTo(const char *programName, const char *path, Subsector *out, FILE *messages,
+                        int *foreignLayout);
 
 #endif

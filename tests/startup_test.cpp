@@ -250,23 +250,23 @@ TEST(StartUp, MistakesOfAHandWrittenFileAreNamed)
 
 // A whole sector in the classic layout: twenty messages of a kind, a count
 // of the rest, and one closing line that names the tool it needs.
-TEST(StartUp, WholeSectorFileIsToldApart)
+// A file whose world lines mostly lie off the grid, and that holds no
+// sector either, is read as a subsector file, and said to be none after
+// the messages of its lines. (A sector file opens as a sector.)
+TEST(StartUp, ForeignLayoutIsToldApart)
 {
-	RunResult run = runHxm({ "-p", fixture("whole-sector.sec") }, { "", "private", "", 0 });
+	TempDir dir;
+	writeFile(dir.path + "/odd.dat", "Alpha         0000 A867A98-C\nBeta          0000 B867A98-C\n"
+	                                 "Gamma         0000 C867A98-C\n");
+	RunResult run = runHxm({ "-p", "odd.dat" }, { dir.path, "private", "", 0 });
 	EXPECT_EQ(run.status, 0);
-	const std::string at = "hxm: " + fixture("whole-sector.sec");
-	size_t lines = 0;
-	for (char c : run.errors)
-		lines += c == '\n';
-	EXPECT_EQ(lines, 2u + 20u + 2u) << run.errors;
-	const std::string first = at + ":3: the hex \"Hex \" is not four digits; write the column 01-08 and the row "
-	                               "01-10, as 0304; skipped\n";
-	EXPECT_EQ(run.errors.substr(0, first.size()), first);
-	std::string closing = at + ": 4 more lines with a second world on a hex\n" + at +
-	                      " does not look like a subsector file: most of its world lines lie on no grid position "
-	                      "or on a hex already taken; hxm-sector makes one from a whole sector\n";
-	ASSERT_GE(run.errors.size(), closing.size());
-	EXPECT_EQ(run.errors.substr(run.errors.size() - closing.size()), closing);
+	std::string expected;
+	for (int line = 1; line <= 3; line++)
+		expected += "hxm: odd.dat:" + std::to_string(line) +
+		            ": hex 0000 lies on no grid position: column and row numbers start at 01; skipped\n";
+	expected += "hxm: odd.dat does not look like a subsector file: most of its world lines lie on no grid "
+	            "position or on a hex already taken; hxm-sector makes one from a whole sector\n";
+	EXPECT_EQ(run.errors, expected);
 }
 
 void expectProperties(Display *display, Window window, const char *name, int x, int width, int height,

@@ -1,12 +1,13 @@
 // The module that draws hxm's map at any scale: the scene replayed by the
 // same cairo drawing as the printed map, onto an X drawable.
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include <cairo-xlib.h>
 
 #include "cairo/replay.h"
-#include "display/scaledframe.h"
+#include "plus/entries.h"
 
 // Found once, on the first frame, and kept for the run.
 static MapFonts *fonts;
@@ -26,15 +27,42 @@ static int findFonts(const char *programName)
 	return 1;
 }
 
+static void setColour(cairo_t *cr, const Rgb &rgb)
+{
+	cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
+}
+
+// The title in the bold font at its size at 1:1, on its box of the
+// background, centred at the window's top whatever the scale.
+static void drawTitle(cairo_t *cr, const ScaledFrame *frame)
+{
+	enum { titleTop = 3 };
+	std::string title = latin1ToUtf8(frame->title, (int)strcspn(frame->title, "\r\n"));
+	if (title.empty())
+		return;
+	const FontCell &cell = fonts->cell(boldText);
+	int width = fonts->width(boldText, title), left = (frame->width - width) / 2;
+	cairo_identity_matrix(cr);
+	setColour(cr, frame->palette.colours[background]);
+	cairo_rectangle(cr, left - cell.advance, titleTop, width + 2 * cell.advance, cell.ascent + cell.descent + 2);
+	cairo_fill(cr);
+	setColour(cr, frame->palette.colours[foreground]);
+	cairo_set_font_face(cr, fonts->face(boldText));
+	cairo_set_font_size(cr, fonts->size(boldText));
+	cairo_move_to(cr, left, titleTop + 1 + cell.ascent);
+	cairo_show_text(cr, title.c_str());
+}
+
 static cairo_status_t drawInto(cairo_surface_t *surface, const ScaledFrame *frame)
 {
 	cairo_t *cr = cairo_create(surface);
-	const Rgb &ground = frame->palette.colours[background];
-	cairo_set_source_rgb(cr, ground.red / 255.0, ground.green / 255.0, ground.blue / 255.0);
+	setColour(cr, frame->palette.colours[background]);
 	cairo_paint(cr);
 	cairo_scale(cr, frame->scale, frame->scale);
 	cairo_translate(cr, -frame->originX, -frame->originY);
 	drawScene(cr, *frame->scene, frame->palette, *fonts);
+	if (frame->title)
+		drawTitle(cr, frame);
 	cairo_surface_flush(surface);
 	cairo_status_t status = cairo_status(cr);
 	cairo_destroy(cr);
