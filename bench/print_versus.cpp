@@ -2,8 +2,8 @@
 // ImageMagick's convert of the dump to PNG. Runs the three alternately in
 // one folder, in rounds: per round the medians of the paired ratios of wall
 // time, PNG and PDF each against the pair of commands; then the peak
-// resident memory of each program.
-//   print_versus ROUNDS RUNS HXM HXM_PRINT DATAFILE
+// resident memory of each program. The PNG is drawn at DPI.
+//   print_versus ROUNDS RUNS HXM HXM_PRINT DATAFILE DPI
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -48,8 +48,8 @@ static bool runOnce(const Programs &p, const char *dir, int run, Round *round)
 
 int main(int argc, char **argv)
 {
-	if (argc != 6 || atoi(argv[1]) < 1 || atoi(argv[2]) < 1) {
-		fprintf(stderr, "usage: print_versus ROUNDS RUNS HXM HXM_PRINT DATAFILE\n");
+	if (argc != 7 || atoi(argv[1]) < 1 || atoi(argv[2]) < 1) {
+		fprintf(stderr, "usage: print_versus ROUNDS RUNS HXM HXM_PRINT DATAFILE DPI\n");
 		return 1;
 	}
 	char dir[] = "/tmp/hxm-print-versus-XXXXXX";
@@ -57,9 +57,9 @@ int main(int argc, char **argv)
 		fprintf(stderr, "print_versus: no temporary directory\n");
 		return 1;
 	}
-	char p[] = "-p", o[] = "-o", png[] = "map.png", pdf[] = "map.pdf", xwd[] = "hxm.xwd", convert[] = "convert";
+	char p[] = "-p", o[] = "-o", dpiOption[] = "-r", png[] = "map.png", pdf[] = "map.pdf", xwd[] = "hxm.xwd", convert[] = "convert";
 	Programs programs = { { argv[3], p, argv[5], nullptr }, { convert, xwd, png, nullptr },
-	                      { argv[4], o, png, argv[5], nullptr }, { argv[4], o, pdf, argv[5], nullptr } };
+	                      { argv[4], dpiOption, argv[6], o, png, argv[5], nullptr }, { argv[4], o, pdf, argv[5], nullptr } };
 	bool ok = true;
 	std::vector<double> pngMedians, pdfMedians;
 	Round all;
