@@ -12,6 +12,7 @@
 
 #include "display/resources.h"
 #include "dump/xwd.h"
+#include "interaction/borderfile.h"
 #include "interaction/panel.h"
 #include "shown/load.h"
 #include "shown/shownmap.h"
@@ -57,6 +58,19 @@ static const ViewKey viewKeys[] = {
 	{ XK_Up,            ControlMask,  corewardSubsector },
 	{ XK_Down,          ControlMask,  rimwardSubsector },
 	{ XK_s,             0,            wholeSectorShown },
+};
+
+// The keys of the map window that run a command.
+namespace {
+struct CommandKey {
+	KeySym key;
+	void (*run)(void);
+};
+}  // namespace
+
+static const CommandKey commandKeys[] = {
+	/* key              command */
+	{ XK_w,             writeMarkedBorders },
 };
 
 // The wheel zooms around the pointer; button 2 drags the map.
@@ -174,6 +188,9 @@ static int pressKey(XKeyEvent *key)
 	for (const ViewKey &row : viewKeys)
 		if (row.key == symbol && row.control == (key->state & ControlMask))
 			actOnView(row.action);
+	for (const CommandKey &row : commandKeys)
+		if (row.key == symbol)
+			row.run();
 	return 1;
 }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
-#include <sys/stat.h>
 
 #include <X11/Xlib-xcb.h>
 #include <xcb/xcb.h>
@@ -18,6 +17,7 @@
 #include "display/resources.h"
 #include "geometry/hexgeometry.h"
 #include "state/xstate.h"
+#include "subsector/replacefile.h"
 
 enum { headerWords = 25, colorEntrySize = 12, fileVersion = 7 };
 
@@ -26,7 +26,6 @@ enum { headerWords = 25, colorEntrySize = 12, fileVersion = 7 };
 enum { bandRows = 54, bandCount = (mapHeight + bandRows - 1) / bandRows, bandsAhead = 3 };
 
 static const char dumpName[] = "hxm.xwd";
-static const char temporaryPattern[] = "hxm.xwd.XXXXXX";
 
 // The header's words and the window name after them, its terminator included.
 enum { headerSize = 4 * headerWords + sizeof dumpName };
@@ -51,7 +50,7 @@ struct Dump {
 	int colorCount;
 	xcb_query_colors_reply_t *colors;   // their colours, in the same order
 	int error;   // errno of the step that failed
-	char temporaryName[sizeof temporaryPattern];
+	char temporaryName[temporaryNameRoom];
 };
 }  // namespace
 
@@ -143,21 +142,6 @@ static void fillHeader(unsigned char *header, const ImageLayout &layout, const V
 		putBigEndian(header + 4 * i, words[i], 4);
 }
 
-// Writes straight to the file, each block in as few writes as the kernel
-// allows: the bands are large, a buffer would only copy them.
-static int writeBlock(int file, const void *data, size_t length)
-{
-	const char *next = (const char *)data;
-	while (length > 0) {
-		ssize_t n = write(file, next, length);
-		if (n < 0)
-			return 0;
-		next += n;
-		length -= n;
-	}
-	return 1;
-}
-
 // The blocks before the image, in one write: header, window name, colours.
 static int writeHead(const Dump &dump)
 {
@@ -177,7 +161,7 @@ static int writeHead(const Dump &dump)
 		putBigEndian(entry + 8, colors[i].blue, 2);
 		entry[10] = DoRed | DoGreen | DoBlue;
 	}
-	int written = writeBlock(dump.file, head, headerSize + colorBytes);
+	int written = writeAll(dump.file, head, headerSize + colorBytes);
 	free(head);
 	return written;
 }
@@ -191,25 +175,6 @@ static xcb_get_image_cookie_t requestBand(xcb_connection_t *connection, Pixmap p
 {
 	return xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, 0, band * bandRows,
 	                     mapWidth, bandHeight(band), ~0u);
-}
-
-// The temporary file gets the mode that creating "hxm.xwd" would have given.
-static int openTemporary(char *temporaryName)
-{
-	memcpy(temporaryName, temporaryPattern, sizeof temporaryPattern);
-	int fd = mkstemp(temporaryName);
-	if (fd < 0)
-		return -1;
-	mode_t mask = umask(0);
-	umask(mask);
-	if (fchmod(fd, 0666 & ~mask) != 0) {
-		int error = errno;
-		close(fd);
-		unlink(temporaryName);
-		errno = error;
-		return -1;
-	}
-	return fd;
 }
 
 namespace {
@@ -237,12 +202,13 @@ static int failed(Dump *dump)
 	return 0;
 }
 
-// Writes one band's reply, which must hold exactly its rows; frees it.
+// Writes one band's reply, which must hold exactly its rows, straight to the
+// file: the bands are large, a buffer would only copy them. Frees it.
 static int writeBand(const Dump &dump, xcb_get_image_reply_t *reply, int band)
 {
 	size_t length = reply ? xcb_get_image_data_length(reply) : 0;
 	int written = reply && length == (size_t)dump.layout.bytesPerLine * bandHeight(band) &&
-	              writeBlock(dump.file, xcb_get_image_data(reply), length);
+	              writeAll(dump.file, xcb_get_image_data(reply), length);
 	free(reply);
 	return written;
 }
@@ -281,7 +247,7 @@ static int produceDump(Dump *dump, const MapContent &content)
 	if (!findLayout(&dump->layout) || !choosePixels(dump))
 		return failed(dump);
 	dump->pixmap = renderOffScreen(content);
-	if ((dump->file = openTemporary(dump->temporaryName)) < 0)
+	if ((dump->file = createTemporaryFor(dumpName, creationMode(), dump->temporaryName)) < 0)
 		return failed(dump);
 	unfinishedName = dump->temporaryName;
 	xcb_connection_t *connection = XGetXCBConnection(display);

@@ -4,14 +4,14 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sector/text.h"
+#include "subsector/replacefile.h"
 
 // What the signal handler needs, ready before any signal can come: the
 // temporary file to remove and the message to write.
-static char pendingName[PATH_MAX + 1];
+static char pendingName[temporaryNameRoom];
 static char interruptedMessage[4 * PATH_MAX + 64];   // the name with its controls escaped
 static size_t interruptedLength;
 
@@ -44,24 +44,9 @@ static void catchStopSignals(void)
 		sigaction(signal, &action, nullptr);
 }
 
-// The temporary file sits beside the target, so that the rename stays in
-// one file system: "TARGET.XXXXXX", its stem cut so that the name stays
-// within what a folder takes when the target's is.
-static std::string temporaryFor(const std::string &target)
-{
-	static const char suffix[] = ".XXXXXX";
-	size_t slash = target.rfind('/'), stem = slash == std::string::npos ? 0 : slash + 1;
-	size_t room = NAME_MAX - (sizeof suffix - 1);
-	return target.substr(0, stem) + target.substr(stem, room) + suffix;
-}
-
 OutputFile::OutputFile(const std::string &programName, const std::string &target)
-    : target_(target), temporary_(temporaryFor(target))
+    : target_(target)
 {
-	if (temporary_.size() > PATH_MAX) {
-		openError_ = ENAMETOOLONG;
-		return;
-	}
 	snprintf(interruptedMessage, sizeof interruptedMessage, "%s: Cannot write %s: %s\n", programName.c_str(),
 	         escapedControls(target).c_str(), strerror(EINTR));
 	interruptedLength = strlen(interruptedMessage);
@@ -69,19 +54,18 @@ OutputFile::OutputFile(const std::string &programName, const std::string &target
 	catchStopSignals();
 	// A write beyond the file size limit fails as a write, with its reason.
 	signal(SIGXFSZ, SIG_IGN);
-	int fd = mkstemp(&temporary_[0]);
+	int fd = createTemporaryFor(target.c_str(), creationMode(), pendingName);
 	if (fd >= 0) {
-		memcpy(pendingName, temporary_.c_str(), temporary_.size() + 1);
-		mode_t mask = umask(0);
-		umask(mask);
-		file_ = fchmod(fd, 0666 & ~mask) == 0 ? fdopen(fd, "wb") : nullptr;
+		file_ = fdopen(fd, "wb");
 		if (!file_) {
 			openError_ = errno;
 			close(fd);
 			abandon();
 		}
-	} else
+	} else {
 		openError_ = errno;
+		pendingName[0] = '\0';
+	}
 	holdStopSignals(SIG_UNBLOCK);
 }
 
@@ -108,7 +92,7 @@ bool OutputFile::commit()
 	file_ = nullptr;
 	bool closed = fclose(file) == 0;
 	holdStopSignals(SIG_BLOCK);
-	if (closed && rename(temporary_.c_str(), target_.c_str()) == 0) {
+	if (closed && rename(pendingName, target_.c_str()) == 0) {
 		pendingName[0] = '\0';
 		return true;
 	}

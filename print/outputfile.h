@@ -29,7 +29,6 @@ private:
 	void abandon();
 
 	std::string target_;
-	std::string temporary_;
 	FILE *file_ = nullptr;
 	int openError_ = 0;
 };

@@ -428,14 +428,22 @@ static void takeRoute(Reading *reading)
 	route->toRow = shifted(rowIndex(routeToColumn + 2), rowDirection, gridRows);
 }
 
-// A side outside the grid, or one that is not a digit 0-5, has no segment
-// and is skipped.
+// The hex and side of the border line in `columns`. A side outside the
+// grid, or one that is not a digit 0-5, has no segment: 0.
+static int lineSide(int *column, int *row, int *side)
+{
+	*column = columnIndex(borderHexColumn);
+	*row = rowIndex(borderHexColumn + 2);
+	*side = columns[borderSideColumn] - '0';
+	return *column >= 0 && *row >= 0 && *side >= 0 && *side < hexSides;
+}
+
+// A border line without a segment is skipped.
 static void takeBorder(Reading *reading)
 {
 	Subsector *out = reading->out;
-	int column = columnIndex(borderHexColumn), row = rowIndex(borderHexColumn + 2);
-	int side = columns[borderSideColumn] - '0';
-	int skipped = column < 0 || row < 0 || side < 0 || side >= hexSides;
+	int column, row, side;
+	int skipped = !lineSide(&column, &row, &side);
 	checkLine(reading, skipped);
 	if (skipped)
 		return;
@@ -569,4 +577,14 @@ int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
 {
 	int foreign;
 	return loadSubsectorFileTo(programName, path, out, stderr, &foreign);
+}
+
+// The line goes through the record as a line read does, so that it is
+// taken by the same rule.
+int borderLineSide(const char *line, size_t length, int *column, int *row, int *side)
+{
+	memset(record, '\0', sizeof record);
+	memcpy(record, line, length < lineCapacity ? length : (size_t)lineCapacity);
+	padColumns();
+	return record[0] == borderMark && lineSide(column, row, side);
 }

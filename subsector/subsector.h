@@ -3,6 +3,7 @@
 #ifndef HXM_SUBSECTOR_H
 #define HXM_SUBSECTOR_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -67,5 +68,9 @@ int loadSubsectorFile(const char *programName, const char *path, Subsector *out)
 // The same, its messages written to `messages`, *foreignLayout as above.
 int loadSubsectorFileTo(const char *programName, const char *path, Subsector *out, FILE *messages,
                         int *foreignLayout);
+// The hex (0-based column and row) and side of a border line as the reader
+// takes it; `line` is the line's `length` bytes without its "\n". 0 for a
+// line that is no border line or that the reader skips.
+int borderLineSide(const char *line, size_t length, int *column, int *row, int *side);
 
 #endif
