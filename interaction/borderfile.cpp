@@ -14,6 +14,8 @@ static const char *refusal(void)
 {
 	if (strcmp(options.dataPath, "-") == 0)
 		return "the map was read from standard input, which cannot be written to; no border sides written";
+	if (showsSector)
+		return "the map shows a whole sector, whose file is not written to; no border sides written";
 	return nullptr;
 }
 

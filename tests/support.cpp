@@ -583,11 +583,17 @@ int waitForFile(const std::string &path, int milliseconds)
 	return waitUntil([&] { return access(path.c_str(), F_OK) == 0; }, milliseconds);
 }
 
-// In the background; its standard error goes to the file "errors" in its directory.
+// In the background; its standard input is the session's input, its
+// standard error goes to the file "errors" in its directory.
 static pid_t startSessionProgram(Session *s, const std::vector<std::string> &args, const std::string &display)
 {
-	int err = openErrors(s->dir.path + "/errors");
-	pid_t pid = err >= 0 ? startHxm(args, s->dir.path, display, { -1, -1, err }, 0) : -1;
+	std::string inputPath = s->dir.path + "/.stdin";
+	writeFile(inputPath, s->input);
+	int in = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC), err = openErrors(s->dir.path + "/errors");
+	EXPECT_GE(in, 0) << inputPath;
+	unlink(inputPath.c_str());
+	pid_t pid = in >= 0 && err >= 0 ? startHxm(args, s->dir.path, display, { in, -1, err }, s->asNobody) : -1;
+	close(in);
 	close(err);
 	return pid;
 }

@@ -163,6 +163,8 @@ struct Session {
 	Display *display = nullptr;
 	pid_t pid = 0;
 	TempDir dir;
+	std::string input;   // the program's standard input
+	int asNobody = 0;    // the program runs without root
 	~Session();
 };
 const std::vector<std::string> sessionScreen = { "-screen", "0", "1280x1200x24" };
