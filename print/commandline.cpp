@@ -31,6 +31,7 @@ static const OptionRow optionTable[] = {
 	{ "-q",  "quadrant",        nullptr, &PrintOptions::quadrant,   noSlot,     "draws a quadrant: alpha, beta, gamma or delta" },
 	{ "-a",  nullptr,           &PrintOptions::atlas, nullptr,      noSlot,     "writes an atlas PDF: the sector, then A to P" },
 	{ "-m",  "metadata",        nullptr, &PrintOptions::metadata,   noSlot,     "specifies a sector file's XML metadata" },
+	{ "-t",  "name",            nullptr, &PrintOptions::sectorName, noSlot,     "names the sector (a folder's: its own name)" },
 	{ "-bw", nullptr,           &PrintOptions::blackAndWhite, nullptr, noSlot, "indicates that black & white should be used" },
 	{ "-A",  nullptr,           &PrintOptions::hideAllegiance, nullptr, noSlot, "hides the allegiances" },
 	{ "-T",  nullptr,           &PrintOptions::hideTradeCodes, nullptr, noSlot, "hides the trade codes" },
@@ -157,6 +158,7 @@ void writeUsage(const std::string &programName, FILE *out)
 		text += usageEntry(option, row.help);
 	}
 	text += helpAndVersionEntries() + "\n" +
-	        usageEntry(dataArgument, "specifies a subsector or sector file (\"-\" for standard input)");
+	        usageEntry(dataArgument,
+	                   "specifies a subsector or sector file, or a folder of subsector files (\"-\" for standard input)");
 	fputs(text.c_str(), out);
 }

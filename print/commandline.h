@@ -20,6 +20,7 @@ struct PrintOptions {
 	std::optional<std::string> subsector;   // of a sector file: A to P
 	std::optional<std::string> quadrant;    // of a sector file: alpha to delta
 	std::optional<std::string> metadata;    // a sector file's XML metadata
+	std::optional<std::string> sectorName;  // of a sector file or a folder
 	bool atlas = false;
 	ColourChoices colours;
 	bool blackAndWhite = false;

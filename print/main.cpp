@@ -15,6 +15,7 @@
 #include "cairo/replay.h"
 #include "print/sectorinput.h"
 #include "scene/scene.h"
+#include "sector/folder.h"
 #include "sector/text.h"
 #include "subsector/subsector.h"
 
@@ -26,12 +27,15 @@ struct Target {
 };
 }  // namespace
 
-// The data file's name with .pdf, in the current directory.
+// The data file's name with .pdf, in the current directory; a folder's
+// own name.
 static std::string defaultOutput(const std::string &dataPath)
 {
-	if (dataPath == "-")
-		return "map.pdf";
-	return std::filesystem::path(dataPath).stem().string() + ".pdf";
+	std::error_code error;
+	std::string name = dataPath == "-"                                ? ""
+	                   : std::filesystem::is_directory(dataPath, error) ? folderName(dataPath)
+	                                                                    : std::filesystem::path(dataPath).stem().string();
+	return (name.empty() ? "map" : name) + ".pdf";
 }
 
 static bool parseDpi(const std::string &text, int *dpi)
@@ -163,10 +167,15 @@ static bool sayUnreadable(const PrintOptions &options)
 	return false;
 }
 
-// Only a sector file has subsectors, quadrants, an atlas and metadata.
+// Only a sector has subsectors, quadrants, an atlas and a name; only a
+// sector file has metadata.
 static bool sayNotASector(const PrintOptions &options)
 {
-	const char *option = options.subsector ? "-s" : options.quadrant ? "-q" : options.atlas ? "-a" : "-m";
+	const char *option = options.subsector ? "-s"
+	                     : options.quadrant ? "-q"
+	                     : options.atlas    ? "-a"
+	                     : options.metadata ? "-m"
+	                                        : "-t";
 	fprintf(stderr, "%s: %s is a subsector file; %s is for sector files\n", options.programName.c_str(),
 	        dataName(options).c_str(), option);
 	return false;
@@ -174,7 +183,14 @@ static bool sayNotASector(const PrintOptions &options)
 
 static bool wantsSector(const PrintOptions &options)
 {
-	return options.subsector || options.quadrant || options.atlas || options.metadata;
+	return options.subsector || options.quadrant || options.atlas || options.metadata || options.sectorName;
+}
+
+static bool sayMetadataOfFolder(const PrintOptions &options)
+{
+	fprintf(stderr, "%s: %s is a folder of subsector files; -m is for sector files\n", options.programName.c_str(),
+	        dataName(options).c_str());
+	return false;
 }
 
 static void buildSubsectorScene(const Drawing &drawing)
@@ -195,10 +211,18 @@ static SectorWindow windowOf(const PrintOptions &options)
 	return options.quadrant ? quadrantWindow(*quadrantNamed(*options.quadrant)) : wholeSector;
 }
 
+// What a sector's pages are called, UTF-8: the sector, and each subsector
+// A to P by its title.
+namespace {
+struct SectorTitles {
+	std::string sector;
+	std::vector<std::string> subsectors;
+};
+}  // namespace
+
 // The canvas's title: the sector's name, and which quadrant.
-static std::string canvasTitle(const Sector &sector, const PrintOptions &options)
+static std::string canvasTitle(const std::string &name, const PrintOptions &options)
 {
-	std::string name = sectorName(sector);
 	if (!options.quadrant)
 		return name;
 	return name + ", quadrant " + quadrantName(*quadrantNamed(*options.quadrant));
@@ -212,17 +236,17 @@ static void buildCanvas(const Drawing &drawing, const SectorWindow &window, cons
 }
 
 // Page 1 the whole sector, then A to P, each as its own map.
-static bool printAtlas(const Drawing &drawing, const Sector &sector)
+static bool printAtlas(const Drawing &drawing, const SectorTitles &titles)
 {
-	AtlasDrawing atlas = { drawing.palette, drawing.fonts, sectorName(sector), {}, {} };
-	atlas.pages.push_back({ sectorName(sector), sectorName(sector) });
+	AtlasDrawing atlas = { drawing.palette, drawing.fonts, titles.sector, {}, {} };
+	atlas.pages.push_back({ titles.sector, titles.sector });
 	for (int index = 0; index < subsectorCount; index++) {
 		std::string letter(1, char('A' + index));
-		atlas.pages.push_back({ letter + " " + defaultTitle(sector, index), "Subsector " + letter });
+		atlas.pages.push_back({ letter + " " + titles.subsectors[index], "Subsector " + letter });
 	}
 	atlas.sceneOf = [&](int page) -> const Scene & {
 		if (page == 0)
-			buildCanvas(drawing, wholeSector, sectorName(sector));
+			buildCanvas(drawing, wholeSector, titles.sector);
 		else {
 			subsector = sectorMap.subsectors[page - 1];
 			buildSubsectorScene(drawing);
@@ -234,10 +258,10 @@ static bool printAtlas(const Drawing &drawing, const Sector &sector)
 	});
 }
 
-// hxm-sector's reading and its messages, then what the options choose.
-static bool printSector(const Drawing &drawing)
+// hxm-sector's reading and its messages, into the sector map; -t names
+// the sector, not its subsectors' titles.
+static bool readSectorFile(const PrintOptions &options, SectorTitles *titles)
 {
-	const PrintOptions &options = drawing.options;
 	Sector sector;
 	FILE *data = input.fromStart();
 	if (!data)
@@ -247,13 +271,38 @@ static bool printSector(const Drawing &drawing)
 	if (!readSectorMap(data, *options.dataPath, options.metadata ? options.metadata->c_str() : nullptr,
 	                   options.programName, first, options.subsector ? 1 : subsectorCount, &sector, &sectorMap))
 		return false;
+	titles->sector = options.sectorName ? asUtf8(*options.sectorName) : sectorName(sector);
+	for (int index = 0; index < subsectorCount; index++)
+		titles->subsectors.push_back(defaultTitle(sector, index));
+	return true;
+}
+
+// The subsector files of a folder, each titled by its own title line.
+static bool readFolder(const PrintOptions &options, SectorTitles *titles)
+{
+	if (!readSubsectorFolder(*options.dataPath, options.programName.c_str(), stderr, &sectorMap, &titles->sector))
+		return false;
+	titles->sector = options.sectorName ? asUtf8(*options.sectorName) : titles->sector;
+	titles->sector = titles->sector.empty() ? "Sector" : titles->sector;
+	for (const Subsector &part : sectorMap.subsectors)
+		titles->subsectors.push_back(titleOf(part));
+	return true;
+}
+
+// What the options choose of the sector read.
+static bool printSector(const Drawing &drawing, bool folder)
+{
+	const PrintOptions &options = drawing.options;
+	SectorTitles titles;
+	if (!(folder ? readFolder(options, &titles) : readSectorFile(options, &titles)))
+		return false;
 	if (options.atlas)
-		return printAtlas(drawing, sector);
+		return printAtlas(drawing, titles);
 	if (options.subsector) {
 		subsector = sectorMap.subsectors[subsectorIndex(*options.subsector)];
 		return printSubsector(drawing);
 	}
-	std::string title = canvasTitle(sector, options);
+	std::string title = canvasTitle(titles.sector, options);
 	buildCanvas(drawing, windowOf(options), title);
 	return writeOutput(options, drawing.target, { scene, drawing.palette, drawing.fonts, title });
 }
@@ -267,9 +316,13 @@ static bool replacesInput(const Target &target)
 	       output.st_ino == input.status().st_ino;
 }
 
+namespace {
+enum InputKind { subsectorFile, sectorFile, subsectorFolder };
+}  // namespace
+
 // The data file opened once, an output onto itself refused before
 // anything is read, and its kind told from what it holds.
-static bool openInput(const PrintOptions &options, const Target &target, bool *sector, std::string *unfit)
+static bool openInput(const PrintOptions &options, const Target &target, InputKind *kind, std::string *unfit)
 {
 	const char *program = options.programName.c_str();
 	if (!input.open(*options.dataPath)) {
@@ -280,11 +333,15 @@ static bool openInput(const PrintOptions &options, const Target &target, bool *s
 		fprintf(stderr, "%s: %s: input file is output file\n", program, dataName(options).c_str());
 		return false;
 	}
+	if (S_ISDIR(input.status().st_mode)) {
+		*kind = subsectorFolder;
+		return !options.metadata || sayMetadataOfFolder(options);
+	}
 	FILE *data = input.fromStart();
 	if (!data)
 		return sayUnreadable(options);
-	*sector = isSectorFile(data, unfit);
-	return *sector || !wantsSector(options) || sayNotASector(options);
+	*kind = isSectorFile(data, unfit) ? sectorFile : subsectorFile;
+	return *kind == sectorFile || !wantsSector(options) || sayNotASector(options);
 }
 
 // A subsector file from which nothing was read, not even a title (a file of
@@ -318,11 +375,11 @@ int main(int argc, char **argv)
 		return fflush(stdout) == 0 && !ferror(stdout) ? 0 : 1;
 	}
 	Target target;
-	bool sector = false;
+	InputKind kind = subsectorFile;
 	std::string unfit;
-	if (!chooseTarget(options, &target) || !openInput(options, target, &sector, &unfit))
+	if (!chooseTarget(options, &target) || !openInput(options, target, &kind, &unfit))
 		return 1;
-	if (!sector && !readSubsectorInput(options, unfit))
+	if (kind == subsectorFile && !readSubsectorInput(options, unfit))
 		return 1;
 	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
 	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp }, {} };
@@ -331,5 +388,5 @@ int main(int argc, char **argv)
 		fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());
 		return 1;
 	}
-	return (sector ? printSector(drawing) : printSubsector(drawing)) ? 0 : 1;
+	return (kind == subsectorFile ? printSubsector(drawing) : printSector(drawing, kind == subsectorFolder)) ? 0 : 1;
 }

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <set>
+#include <tuple>
 
 #include "sector/text.h"
 
@@ -78,21 +80,27 @@ static void copyLatin1(const std::string &utf8, char *field)
 	memcpy(field, text.c_str(), text.size() + 1);
 }
 
-static void fillRoutes(const Sector &sector, SectorMap *map)
+// A route given twice, either way round, is drawn once: a line drawn over
+// itself comes out darker at its smoothed edges.
+static void fillRoutes(const std::vector<SectorRoute> &routes, SectorMap *map)
 {
+	std::set<std::tuple<int, int, int, int>> taken;
 	map->routeCount = 0;
-	for (const SectorRoute &route : sector.routes) {
+	for (const SectorRoute &route : routes) {
 		if (map->routeCount == sectorRouteLines)
 			break;
+		if (!taken.insert({ route.from.column, route.from.row, route.to.column, route.to.row }).second ||
+		    !taken.insert({ route.to.column, route.to.row, route.from.column, route.from.row }).second)
+			continue;
 		map->routes[map->routeCount++] = { int16_t(route.from.column - 1), int16_t(route.from.row - 1),
 		                                   int16_t(route.to.column - 1), int16_t(route.to.row - 1) };
 	}
 }
 
-static void fillSides(const Sector &sector, SectorMap *map)
+static void fillSides(const std::vector<HexSide> &sides, SectorMap *map)
 {
 	map->sideCount = 0;
-	for (const HexSide &side : sectorBorderSides(sector)) {
+	for (const HexSide &side : sides) {
 		if (map->sideCount == sectorSides)
 			break;
 		map->sides[map->sideCount++] = { int16_t(side.hex.column - 1), int16_t(side.hex.row - 1),
@@ -108,8 +116,7 @@ bool fillSectorMap(const Sector &sector, SectorMap *map)
 		if (!subsectorRecord(sector, index, map->subsectors[index]))
 			return false;
 	}
-	fillRoutes(sector, map);
-	fillSides(sector, map);
+	fillSectorLines(sector.routes, sectorBorderSides(sector), map);
 	return true;
 }
 
@@ -126,4 +133,10 @@ bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath
 		return true;
 	fprintf(stderr, "%s: %s: %s\n", program.c_str(), escapedControls(path).c_str(), strerror(errno));
 	return false;
+}
+
+void fillSectorLines(const std::vector<SectorRoute> &routes, const std::vector<HexSide> &sides, SectorMap *map)
+{
+	fillRoutes(routes, map);
+	fillSides(sides, map);
 }

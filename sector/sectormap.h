@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "scene/scene.h"
 #include "sector/sector.h"
@@ -42,8 +43,11 @@ std::string sectorName(const Sector &sector);
 
 // The whole sector as the scene draws it: each subsector as hxm reads its
 // file, its name in Latin-1 (none for a placeholder), and the sector's
-// routes and border sides, 0-based, as many as the record holds.
+// routes (each once) and border sides, 0-based, as many as the record holds.
 bool fillSectorMap(const Sector &sector, SectorMap *map);
+// The routes, each once either way round, and the border sides as given,
+// as many as the record holds.
+void fillSectorLines(const std::vector<SectorRoute> &routes, const std::vector<HexSide> &sides, SectorMap *map);
 
 // Reads the sector file `data` (named `path`) with its metadata, if any,
 // into `sector` and `map`, hxm-sector's messages said as PROGRAM's, those

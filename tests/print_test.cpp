@@ -992,7 +992,8 @@ TEST(PrintInput, AnOutputOntoItsInputIsRefused)
 
 // A FIFO and a pipe (bash's <(...)) are read once, into memory: before, a
 // FIFO was opened twice and hung, and a pipe was read empty the second
-// time. Each draws what the regular file draws; a folder says why not.
+// time. Each draws what the regular file draws; an empty folder says what
+// it lacks.
 TEST(PrintInput, AFifoOrAPipeIsReadOnce)
 {
 	TempDir dir;
@@ -1019,7 +1020,8 @@ TEST(PrintInput, AFifoOrAPipeIsReadOnce)
 	std::filesystem::create_directory(dir.path + "/maps");
 	PrintRun run = runPrint({ "maps" }, dir.path);
 	EXPECT_EQ(run.status, 1);
-	EXPECT_EQ(run.errors, "hxm-print: Cannot read maps: Is a directory\n");
+	EXPECT_EQ(run.errors, "hxm-print: maps holds no subsector files: name them by their letter, A.dat to P.dat, "
+	                      "or with a name after it, as C-Regina.dat\n");
 }
 
 // ---- failures to write, and stop signals
