@@ -11,6 +11,7 @@
 #include <memory>
 #include <png.h>
 #include <regex>
+#include <set>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -26,6 +27,7 @@
 #include "print/png.h"
 #include "cairo/replay.h"
 #include "print/sectorinput.h"
+#include "sector/folder.h"
 #include "scene/scene.h"
 #include "subsector/subsector.h"
 #include "support.h"
@@ -1527,6 +1529,233 @@ TEST(PrintSectorEdges, TheProbesCatchABreakOrADoubledLine)
 	EXPECT_NE(borderFaults(scene).find("a border ends"), std::string::npos);
 	EXPECT_NE(pixelFaults(drawInProcess(p.drawn), good, wholeSector).find("a border side missing"),
 	          std::string::npos);
+}
+
+// ---- a folder of subsector files as a sector
+
+// The routes either way round and the border sides either side of them,
+// each in one form, so that two maps can be compared as sets.
+std::set<std::tuple<int, int, int, int>> routeSet(const SectorMap &map)
+{
+	std::set<std::tuple<int, int, int, int>> routes;
+	for (int i = 0; i < map.routeCount; i++) {
+		const SectorRouteLine &r = map.routes[i];
+		routes.insert(std::min(std::make_tuple(r.fromColumn, r.fromRow, r.toColumn, r.toRow),
+		                       std::make_tuple(r.toColumn, r.toRow, r.fromColumn, r.fromRow)));
+	}
+	return routes;
+}
+
+std::set<std::tuple<int, int, int>> sideSet(const SectorMap &map)
+{
+	std::set<std::tuple<int, int, int>> sides;
+	for (int i = 0; i < map.sideCount; i++) {
+		const SectorSide &s = map.sides[i];
+		int column, row;
+		hexAcross(s.column, s.row, s.side, &column, &row);
+		sides.insert(std::min(std::make_tuple(int(s.column), int(s.row), int(s.side)),
+		                      std::make_tuple(column, row, (s.side + 3) % hexSides)));
+	}
+	return sides;
+}
+
+// The pixels where one image differs from the other by more than
+// `tolerance` in a colour component; all of them when the sizes differ.
+int pixelsApart(const Image &a, const Image &b, int tolerance)
+{
+	if (a.width != b.width || a.height != b.height)
+		return std::max(a.rgb.size(), b.rgb.size());
+	int apart = 0;
+	for (size_t i = 0; i < a.rgb.size(); i++)
+		for (int shift = 0; shift < 24; shift += 8)
+			if (std::abs(int(a.rgb[i] >> shift & 0xff) - int(b.rgb[i] >> shift & 0xff)) > tolerance) {
+				apart++;
+				break;
+			}
+	return apart;
+}
+
+bool runSector(const std::string &args)
+{
+	return std::system(("'" HXM_SECTOR_BINARY "' " + args + " 2>/dev/null").c_str()) == 0;
+}
+
+// The folder's map and the sector file's, and the file's canvas, whose
+// figures say where the folder's picture is probed.
+SectorMap fileMap, folderMap;
+SectorInProcess fileCanvas;
+
+// hxm-sector -a, then hxm-print -a on the folder: the same pages as of the
+// sector file, every world, name, route and border side, on a fixture with
+// routes and borders across every kind of edge and on a generated full
+// sector (which gives some routes twice: before, a sector file drew those
+// twice, darker at their edges).
+TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
+{
+	TempDir dir;
+	ASSERT_EQ(std::system(("'" GENSECTOR "' tab '" + dir.path + "/reach.sec' 4").c_str()), 0);
+	struct FolderCase {
+		std::string file, name;
+	};
+	const FolderCase cases[] = { { sectorFixture("edges.sec"), "Seamfold" }, { dir.path + "/reach.sec", "Benchmark Reach" } };
+	for (const FolderCase &c : cases) {
+		std::string folder = dir.path + "/" + c.name;
+		ASSERT_TRUE(runSector("-a '" + folder + "' '" + c.file + "'")) << c.file;
+		for (const auto &args : { std::vector<std::string>{ "-a", "-o", "file.pdf", c.file },
+		                          std::vector<std::string>{ "-a", "-o", "folder.pdf", c.name },
+		                          std::vector<std::string>{ "-o", "file.png", c.file },
+		                          std::vector<std::string>{ "-o", "folder.png", c.name } }) {
+			PrintRun run = runPrint(args, dir.path);
+			ASSERT_EQ(run.status, 0) << run.errors;
+		}
+		std::string filePdf = dir.path + "/file.pdf", folderPdf = dir.path + "/folder.pdf";
+		EXPECT_EQ(infoField(commandOutput("pdfinfo '" + folderPdf + "'"), "Pages"), "17");
+		std::string text = commandOutput("pdftotext '" + folderPdf + "' -");
+		EXPECT_NE(text.find(c.name), std::string::npos);
+		EXPECT_EQ(text, commandOutput("pdftotext '" + filePdf + "' -")) << c.file;
+		if (c.name == "Seamfold") {
+			EXPECT_EQ(bookmarks(readFile(folderPdf)), bookmarks(readFile(filePdf)));
+		}
+
+		Sector sector;
+		FILE *silence = fopen("/dev/null", "w");
+		Diagnostics quiet(silence);
+		ASSERT_TRUE(loadSector(c.file, nullptr, sector, quiet));
+		ASSERT_TRUE(fillSectorMap(sector, &fileMap));
+		std::string name;
+		ASSERT_TRUE(readSubsectorFolder(folder, "test", silence, &folderMap, &name));
+		fclose(silence);
+		EXPECT_EQ(name, c.name);
+		for (int i = 0; i < sceneSubsectors; i++) {
+			EXPECT_EQ(memcmp(&fileMap.subsectors[i], &folderMap.subsectors[i], sizeof(Subsector)), 0) << i;
+			EXPECT_STREQ(fileMap.names[i], folderMap.names[i]) << i;
+		}
+		EXPECT_GT(fileMap.routeCount, 5);
+		EXPECT_GT(fileMap.sideCount, 10);
+		EXPECT_EQ(routeSet(fileMap).size(), size_t(fileMap.routeCount)) << "a route drawn twice";
+		EXPECT_EQ(folderMap.routeCount, fileMap.routeCount);
+		EXPECT_TRUE(routeSet(folderMap) == routeSet(fileMap));
+		EXPECT_EQ(folderMap.sideCount, fileMap.sideCount);
+		EXPECT_TRUE(sideSet(folderMap) == sideSet(fileMap));
+
+		// The pictures: the same but for the smoothing where routes cross,
+		// which their order changes; on the fixture, the folder's probed
+		// where the sector file's scene draws its routes and borders.
+		Image fromFile = decodePng(dir.path + "/file.png"), fromFolder = decodePng(dir.path + "/folder.png");
+		EXPECT_EQ(pixelsApart(fromFile, fromFolder, 8), 0) << c.file;
+		if (c.name == "Seamfold") {
+			buildSectorScene(folderMap, wholeSector, "Seamfold", allLabelsShown, &fileCanvas.drawn.scene);
+			EXPECT_EQ(routeFaults(fileCanvas.drawn.scene, folderMap, wholeSector), "");
+			EXPECT_EQ(borderFaults(fileCanvas.drawn.scene), "");
+			buildSectorScene(fileMap, wholeSector, "Seamfold", allLabelsShown, &fileCanvas.drawn.scene);
+			ASSERT_EQ(fromFolder.width, fileCanvas.drawn.scene.width);
+			EXPECT_EQ(pixelFaults(fromFolder, edgeFigures(fileCanvas.drawn.scene), wholeSector), "");
+		}
+	}
+}
+
+// A folder of one's own: names in either case, with more after the letter
+// or not, other files left alone, hexes in the subsector's numbering or
+// the sector's; a route and a border side given by both files they touch
+// come out once, and a route may leave the sector.
+TEST(PrintFolder, OwnFilesEachInItsSubsector)
+{
+	TempDir dir;
+	std::string folder = dir.path + "/Home Reach";
+	std::filesystem::create_directories(folder + "/D.dat");
+	int column, row;
+	hexAcross(7, 4, 1, &column, &row);   // A's 0805, upper right: in B
+	std::string acrossFromB = "^01" + std::string(row < 9 ? "0" : "") + std::to_string(row + 1) + " 4\n";
+	ASSERT_EQ(column, 8);
+	auto world = [](const char *name, const char *hex) {
+		return (name + std::string(14, ' ')).substr(0, 14) + hex + " C000000-0" + std::string(25, ' ') + "0 Im\n";
+	};
+	const std::pair<const char *, std::string> files[] = {
+		{ "a-home.DAT", "@Home (Home Reach)\n"
+		                "Hearth        0805 A867A98-C  N Hi                   1 Im\n"
+		                "$0805 0105  1 0\n$0101 0801 -1 0\n^0805 1\n" },
+		{ "B_Next.dat", "@Next\n" + world("Yonder", "0105") + "$0105 0805 -1 0\n" + acrossFromB },
+		{ "P.dat", world("Farthest", "3240") },
+		{ "A", world("Stray", "0101") },
+		{ "Aslan.dat", world("Stray", "0101") },
+		{ "C.txt", world("Stray", "0101") },
+		{ ".C.dat.123", world("Stray", "0101") },
+	};
+	for (const auto &file : files)
+		writeFile(folder + "/" + file.first, file.second);
+	char *text = nullptr;
+	size_t size = 0;
+	FILE *messages = open_memstream(&text, &size);
+	std::string name;
+	ASSERT_TRUE(readSubsectorFolder(folder, "test", messages, &folderMap, &name));
+	fclose(messages);
+	EXPECT_EQ(std::string(text, size), "test: " + folder + "/D.dat is not a regular file; not read\n");
+	free(text);
+	EXPECT_EQ(name, "Home Reach");
+	const int worlds[sceneSubsectors] = { 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1 };
+	for (int i = 0; i < sceneSubsectors; i++)
+		EXPECT_EQ(folderMap.subsectors[i].worldCount, worlds[i]) << i;
+	EXPECT_EQ(folderMap.subsectors[15].worlds[0].column, 7);
+	EXPECT_EQ(folderMap.subsectors[15].worlds[0].row, 9);
+	EXPECT_STREQ(folderMap.names[0], "Home");
+	EXPECT_STREQ(folderMap.names[1], "Next");
+	EXPECT_STREQ(folderMap.names[15], "");
+	EXPECT_STREQ(folderMap.subsectors[2].title, "Subsector C");
+	std::set<std::tuple<int, int, int, int>> routes = { { 7, 4, 8, 4 }, { -1, 0, 0, 0 } };
+	EXPECT_TRUE(routeSet(folderMap) == routes);
+	ASSERT_EQ(folderMap.sideCount, 1);
+	EXPECT_EQ(folderMap.sides[0].column, 7);
+	EXPECT_EQ(folderMap.sides[0].row, 4);
+	EXPECT_EQ(folderMap.sides[0].side, 1);
+
+	// The program: named after the folder, or by -t; the output after it.
+	PrintRun run = runPrint({ "-a", "Home Reach/" }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_EQ(infoField(commandOutput("pdfinfo '" + dir.path + "/Home Reach.pdf'"), "Title"), "Home Reach");
+	std::string atlas = commandOutput("pdftotext '" + dir.path + "/Home Reach.pdf' -");
+	for (const char *shown : { "Hearth", "Yonder", "Farthest", "Home (Home Reach)", "Next", "Subsector C" })
+		EXPECT_NE(atlas.find(shown), std::string::npos) << shown;
+	EXPECT_EQ(atlas.find("Stray"), std::string::npos);
+	EXPECT_EQ(runPrint({ "-t", "Elsewhere", "-q", "alpha", "-o", "alpha.pdf", "Home Reach" }, dir.path).status, 0);
+	EXPECT_EQ(infoField(commandOutput("pdfinfo '" + dir.path + "/alpha.pdf'"), "Title"), "Elsewhere, quadrant alpha");
+}
+
+// Two files of one letter (named, both or all), a folder with none, -m,
+// and a line the reader skips, said with its file and line.
+TEST(PrintFolder, MistakesOfAFolderAreSaid)
+{
+	struct MistakeCase {
+		std::vector<const char *> files;
+		std::vector<std::string> options;
+		int status;
+		std::string errors;
+	};
+	const MistakeCase cases[] = {
+		{ { "c.dat", "C-Regina.dat" }, {}, 1,
+		  "hxm-print: maps/C-Regina.dat and maps/c.dat both hold subsector C; keep one file a subsector\n" },
+		{ { "A.dat", "a_x.dat", "a y.dat", "B.dat" }, {}, 1,
+		  "hxm-print: maps/A.dat, maps/a y.dat and maps/a_x.dat all hold subsector A; keep one file a subsector\n" },
+		{ { "notes.txt", "Q.dat", "A" }, {}, 1,
+		  "hxm-print: maps holds no subsector files: name them by their letter, A.dat to P.dat, or with a name "
+		  "after it, as C-Regina.dat\n" },
+		{ { "A.dat" }, { "-m", "maps.xml" }, 1, "hxm-print: maps is a folder of subsector files; -m is for sector files\n" },
+		{ { "F.dat" }, {}, 0,
+		  "hxm-print: maps/F.dat:1: the hex \"01x1\" is not four digits; write the column 01-08 and the row 01-10, "
+		  "as 0304\n" },
+	};
+	for (const MistakeCase &c : cases) {
+		TempDir dir;
+		std::filesystem::create_directory(dir.path + "/maps");
+		for (const char *file : c.files)
+			writeFile(dir.path + "/maps/" + file,
+			          std::string(file) == "F.dat" ? "$01x1 0101  1 0\n" : "Lone          0101 C000000-0     0 Im\n");
+		std::vector<std::string> args = c.options;
+		args.insert(args.end(), { "-o", "out.pdf", "maps" });
+		PrintRun run = runPrint(args, dir.path);
+		EXPECT_EQ(run.status, c.status) << c.files[0];
+		EXPECT_EQ(run.errors, c.errors);
+		EXPECT_EQ(access((dir.path + "/out.pdf").c_str(), F_OK) == 0, c.status == 0) << c.files[0];
+	}
 }
 
 } // namespace
