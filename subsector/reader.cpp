@@ -344,9 +344,10 @@ static void sayMistake(Reading *reading, Mistake kind, const char *text)
 static void checkLine(Reading *reading, int skipped)
 {
 	int kind = lineKind();
+	char found[4 * lineCapacity + 1], text[8 * lineCapacity];
 	for (int i = 0; i < mistakeKinds; i++) {
 		const Check *check = &checks[i];
-		char found[4 * lineCapacity + 1] = "", text[8 * lineCapacity];
+		found[0] = '\0';   // zeroing all of it for each check was 10 % of a print-only run
 		if (!(check->lines & kind) || !check->fires(found))
 			continue;
 		int length = snprintf(text, sizeof text, check->message, found);
