@@ -119,7 +119,7 @@ static int lineKind(void)
 	}
 }
 
-static int isSpace(char c) { return c == ' '; }
+static int isBlankColumn(char c) { return c == ' '; }
 static int isDigit(char c) { return c >= '0' && c <= '9'; }
 static int isCapital(char c) { return c >= 'A' && c <= 'Z'; }
 static int isSmall(char c) { return c >= 'a' && c <= 'z'; }
@@ -152,7 +152,7 @@ static int hasTab(char *) { return memchr(columns, '\t', lineCapacity) != nullpt
 // column early, which the hex check names.
 static int nameRunsOn(char *)
 {
-	return !isSpace(columns[nameWidth - 1]) && !isSpace(columns[nameWidth]) && !fourDigits(nameWidth);
+	return !isBlankColumn(columns[nameWidth - 1]) && !isBlankColumn(columns[nameWidth]) && !fourDigits(nameWidth);
 }
 
 static int hexNotDigits(char *found)
@@ -217,7 +217,7 @@ static int uwpMisshapen(char *found)
 // the column quoted.
 static int besideField(int column, int (*takes)(int column), char *found)
 {
-	if (!isSpace(columns[column]))
+	if (!isBlankColumn(columns[column]))
 		return 0;
 	int beside = takes(column - 1) ? column - 1 : takes(column + 1) ? column + 1 : -1;
 	if (beside >= 0)
@@ -225,12 +225,12 @@ static int besideField(int column, int (*takes)(int column), char *found)
 	return beside >= 0;
 }
 
-// A capital letter after the UWP, not a trade code's first letter.
-static int takesBase(int column)
+// A capital letter that is not a trade code's first letter.
+static int takesBase(int column) { return isCapital(columns[column]) && !isSmall(columns[column + 1]); }
+static int takesZone(int column)
 {
-	return isCapital(columns[column]) && !isSmall(columns[column + 1]) && column != uwpColumn + uwpWidth - 1;
+	return (columns[column] == 'A' || columns[column] == 'R') && isBlankColumn(columns[column + 1]);
 }
-static int takesZone(int column) { return (columns[column] == 'A' || columns[column] == 'R') && isSpace(columns[column + 1]); }
 static int takesGasGiants(int column) { return isDigit(columns[column]); }
 
 static int baseBeside(char *found) { return besideField(baseColumn, takesBase, found); }
@@ -240,7 +240,7 @@ static int gasGiantsBeside(char *found) { return besideField(gasGiantColumn, tak
 static int notBase(char *found)
 {
 	quote(found, baseColumn, 1);
-	return !isSpace(columns[baseColumn]) && !isCapital(columns[baseColumn]);
+	return !isBlankColumn(columns[baseColumn]) && !isCapital(columns[baseColumn]);
 }
 
 static int notZone(char *found)
@@ -252,7 +252,7 @@ static int notZone(char *found)
 static int notGasGiants(char *found)
 {
 	quote(found, gasGiantColumn, 1);
-	return !isSpace(columns[gasGiantColumn]) && !isDigit(columns[gasGiantColumn]);
+	return !isBlankColumn(columns[gasGiantColumn]) && !isDigit(columns[gasGiantColumn]);
 }
 
 static int notSide(char *found)
