@@ -14,8 +14,11 @@
 
 #include "geometry/hexgeometry.h"
 #include "inprocess.h"
+#include "shown/load.h"
 #include "shown/shownmap.h"
 #include "state/mapstate.h"
+#include "state/options.h"
+#include "state/sectorview.h"
 #include "state/xstate.h"
 
 static int setUp(void)
@@ -112,21 +115,95 @@ static void scaledRedraw(benchmark::State &state)
 }
 BENCHMARK(scaledRedraw)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// One step of + and - in turn, or of the arrow keys right and left in turn
-// at 4 times 1:1: each a new frame.
+// A step of the view that draws anew, as zooming or panning further does
+// (range 1: 0 zoom, 1 pan at four times 1:1): each cycle of steps goes
+// through views that the last two pictures kept do not show.
+static const ViewAction zoomCycle[] = { zoomIn, zoomIn, fitToWindow };
+static const ViewAction panCycle[] = { panRight, panDown, panLeft, panUp };
+
+static void runCycle(benchmark::State &state, const ViewAction *cycle, int length)
+{
+	int step = 0;
+	for (auto _ : state) {
+		actOnView(cycle[step++ % length]);
+		XSync(display, False);
+	}
+}
+
 static void viewStep(benchmark::State &state)
 {
 	if (!showScaled(state)) {
 		state.SkipWithError("no display");
 		return;
 	}
-	int step = 0;
+	if (state.range(1))
+		runCycle(state, panCycle, 4);
+	else
+		runCycle(state, zoomCycle, 3);
+}
+BENCHMARK(viewStep)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole generated sector in the laptop's window (range 0) or in one of the
+// map's own size (range 1), its subsector F shown as it opens there.
+static int showSector(benchmark::State &state)
+{
+	static const int windows[][2] = { { 507, 716 }, { 770, 1086 } };
+	static int read = setUp() && (options.dataPath = FULL_SECTOR) && loadShownMap();
+	if (!read)
+		return 0;
+	XMapWindow(display, mapWindow);
+	fitView(&view, windows[state.range(0)][0], windows[state.range(0)][1]);
+	XResizeWindow(display, mapWindow, view.windowWidth, view.windowHeight);
+	showSubsector(&view, 5);
+	renderMapWindow();
+	XSync(display, False);
+	return 1;
+}
+
+// Range 1: 0 a pan step, each to a new view; 1 a move to the subsector
+// beside (Control with an arrow), round four of them; 2 the whole sector (s)
+// and back to the subsector at 1:1 (1) in turn, each drawn once before
+// the timing and then kept.
+static void sectorStep(benchmark::State &state)
+{
+	static const ViewAction moveCycle[] = { trailingSubsector, rimwardSubsector, spinwardSubsector,
+		                                    corewardSubsector };
+	static const ViewAction wholeAndBack[] = { wholeSectorShown, oneToOne };
+	if (!showSector(state)) {
+		state.SkipWithError("no display or no sector");
+		return;
+	}
+	if (state.range(1) == 0)
+		runCycle(state, panCycle, 4);
+	else if (state.range(1) == 1)
+		runCycle(state, moveCycle, 4);
+	else {
+		actOnView(wholeSectorShown);
+		actOnView(oneToOne);
+		XSync(display, False);
+		runCycle(state, wholeAndBack, 2);
+	}
+}
+
+// The first drawing of the whole sector at its scale.
+static void sectorWhole(benchmark::State &state)
+{
+	if (!showSector(state)) {
+		state.SkipWithError("no display or no sector");
+		return;
+	}
 	for (auto _ : state) {
-		int forth = step++ % 2 == 0;
-		actOnView(state.range(1) ? (forth ? panRight : panLeft) : (forth ? zoomIn : zoomOut));
+		state.PauseTiming();
+		actOnView(oneToOne);
+		renderMapWindow();   // what is kept is dropped, as after a change of the labels
+		XSync(display, False);
+		state.ResumeTiming();
+		actOnView(wholeSectorShown);
 		XSync(display, False);
 	}
 }
-BENCHMARK(viewStep)->ArgsProduct({ { 0, 1 }, { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(sectorWhole)->ArgsProduct({ { 0, 1 } })->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK(sectorStep)->ArgsProduct({ { 0, 1 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 
 #include "scene/icons.h"
 #include "subsector/visible.h"
+#include "subsector/worldline.h"
 
 // X puts its coordinates on pixel centres, cairo on pixel corners: lines and
 // arcs move by half a unit, so a one-unit line covers one row of pixels.
@@ -22,17 +23,20 @@ struct Replay {
 	const PrintPalette &palette;
 	const MapFonts &fonts;
 	cairo_pattern_t *checker;
-	MapRows rows;
+	MapArea area;
 	cairo_pattern_t *icons[iconCount];   // on a PDF page: each icon drawn once
 };
 }  // namespace
 
-// Whether something from `top` to `bottom`, drawn with a pen `reach` wide,
-// touches the rows drawn. Every part of every figure is asked, so that a
-// band of an image costs what lies in it, not the whole map.
-static bool reaches(const Replay &replay, double top, double bottom, double reach)
+// Whether something from (left, top) to (right, bottom), drawn with a pen
+// `reach` wide, touches the area drawn. Every part of every figure is
+// asked, so that a band of an image, or a window on a sector, costs what
+// lies in it, not the whole map.
+static bool reaches(const Replay &replay, double left, double top, double right, double bottom, double reach)
 {
-	return bottom + reach + 1 >= replay.rows.top && top - reach - 1 <= replay.rows.bottom;
+	const MapArea &area = replay.area;
+	return bottom + reach + 1 >= area.top && top - reach - 1 <= area.bottom && right + reach + 1 >= area.left &&
+	       left - reach - 1 <= area.right;
 }
 
 std::string latin1ToUtf8(const char *text, int length)
@@ -97,7 +101,7 @@ static void addRectangles(const Replay &replay, const Figure &figure, double off
 {
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const SceneRectangle &r = replay.scene.rectangles[i];
-		if (reaches(replay, r.y, r.y + r.height, figure.lineWidth))
+		if (reaches(replay, r.x, r.y, r.x + r.width, r.y + r.height, figure.lineWidth))
 			cairo_rectangle(replay.cr, r.x + offset, r.y + offset, r.width, r.height);
 	}
 }
@@ -109,7 +113,8 @@ static void strokeSegments(const Replay &replay, const Figure &figure)
 {
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const BorderSegment &s = replay.scene.segments[i];
-		if (!reaches(replay, std::min(s.y1, s.y2), std::max(s.y1, s.y2), figure.lineWidth))
+		if (!reaches(replay, std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2),
+		             figure.lineWidth))
 			continue;
 		cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
 		cairo_line_to(replay.cr, s.x2 + toCentre, s.y2 + toCentre);
@@ -150,7 +155,7 @@ static void addArcs(const Replay &replay, const Figure &figure, bool filled)
 {
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const SceneArc &arc = replay.scene.arcs[i];
-		if (reaches(replay, arc.y, arc.y + arc.height, figure.lineWidth))
+		if (reaches(replay, arc.x, arc.y, arc.x + arc.width, arc.y + arc.height, figure.lineWidth))
 			addArc(replay.cr, arc, filled);
 	}
 }
@@ -204,7 +209,7 @@ static void drawIcon(Replay &replay, const Figure &figure)
 {
 	cairo_t *cr = replay.cr;
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
-	if (!reaches(replay, figure.y, figure.y + bitmap.size, 0))
+	if (!reaches(replay, figure.x, figure.y, figure.x + bitmap.size, figure.y + bitmap.size, 0))
 		return;
 	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only.
 	if (cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF ||
@@ -254,11 +259,13 @@ static bool apart(const PlacedText &a, const PlacedText &b)
 	       a.top + a.height + inkReach <= b.top || b.top + b.height + inkReach <= a.top;
 }
 
-// False when the text does not reach the rows drawn.
+// False when the text does not reach the area drawn. No text of the map is
+// wider than a line of a data file's characters.
 static bool placeText(const Replay &replay, const Figure &figure, PlacedText *placed)
 {
 	const FontCell &cell = replay.fonts.cell(figure.font);
-	if (!reaches(replay, figure.y - cell.ascent, figure.y + cell.descent, 0))
+	double reach = cell.advance * lineCapacity;
+	if (!reaches(replay, figure.x - reach, figure.y - cell.ascent, figure.x + reach, figure.y + cell.descent, 0))
 		return false;
 	placed->figure = &figure;
 	placed->text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
@@ -359,7 +366,7 @@ static int drawFigure(Replay &replay, int index)
 }
 
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
-               const MapRows &rows)
+               const MapArea &area)
 {
 	cairo_save(cr);
 	cairo_rectangle(cr, 0, 0, scene.width, scene.height);
@@ -369,7 +376,7 @@ void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, con
 	cairo_font_options_t *options = mapFontOptions();
 	cairo_set_font_options(cr, options);
 	cairo_font_options_destroy(options);
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), rows, {} };
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, {} };
 	for (int i = 0; i < scene.figureCount;)
 		i = drawFigure(replay, i);
 	cairo_pattern_destroy(replay.checker);

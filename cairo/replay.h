@@ -12,18 +12,20 @@
 #include "cairo/fonts.h"
 #include "scene/scene.h"
 
-// The rows of the map that a band of an image shows, in map units.
-struct MapRows {
+// The part of the map that a band of an image, or a window, shows, in map
+// units.
+struct MapArea {
 	double top, bottom;
+	double left = -1e9, right = 1e9;
 };
 
-const MapRows allRows = { -1e9, 1e9 };
+const MapArea wholeMap = { -1e9, 1e9 };
 
 // The scene over a ground of the background colour, clipped to the scene's
-// canvas; of the figures and their parts, only those that reach into `rows`
+// canvas; of the figures and their parts, only those that reach into `area`
 // are drawn. cairo's state tells whether it went well.
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
-               const MapRows &rows = allRows);
+               const MapArea &area = wholeMap);
 
 // Latin-1, the encoding of the data file and of hxm's fonts, as UTF-8.
 std::string latin1ToUtf8(const char *text, int length);

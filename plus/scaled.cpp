@@ -60,7 +60,9 @@ static cairo_status_t drawInto(cairo_surface_t *surface, const ScaledFrame *fram
 	cairo_paint(cr);
 	cairo_scale(cr, frame->scale, frame->scale);
 	cairo_translate(cr, -frame->originX, -frame->originY);
-	drawScene(cr, *frame->scene, frame->palette, *fonts);
+	MapArea shown = { frame->originY, frame->originY + frame->height / frame->scale, frame->originX,
+	                  frame->originX + frame->width / frame->scale };
+	drawScene(cr, *frame->scene, frame->palette, *fonts, shown);
 	if (frame->title)
 		drawTitle(cr, frame);
 	cairo_surface_flush(surface);

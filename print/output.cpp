@@ -248,7 +248,7 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int left,
 	cairo_paint(cr);
 	cairo_translate(cr, -left, -top);
 	cairo_scale(cr, scale, scale);
-	MapRows rows = { top / scale, (top + cairo_image_surface_get_height(band)) / scale };
+	MapArea rows = { top / scale, (top + cairo_image_surface_get_height(band)) / scale };
 	drawScene(cr, drawing.scene, drawing.palette, drawing.fonts, rows);
 	cairo_status_t status = cairo_status(cr);
 	cairo_destroy(cr);

@@ -1,8 +1,11 @@
-// At 1:1 on a window of the map's size the map is drawn straight into the
-// window, as it always was. Any other view is drawn into a frame pixmap of
-// the window's size, kept until what is shown changes, and copied to the
-// window, so that nothing flickers: at 1:1 by the X drawing of a pixmap of
-// the whole map, at other scales by the cairo module.
+// At 1:1 on a window of the map's size a subsector's map is drawn straight
+// into the window, as it always was. Any other view is drawn into a
+// picture of the window's size and copied to the window, so that nothing
+// flickers: at 1:1 by the X drawing of a pixmap of the whole map, at other
+// scales, and for a sector, by the cairo module. The pictures of the last
+// two views are kept until what the map shows changes, so that going back
+// and forth between two views (a subsector and the whole sector) draws each
+// once; the scene is kept as long.
 #include "shown/shownmap.h"
 
 #include "display/renderer.h"
@@ -16,19 +19,24 @@
 #include "state/xstate.h"
 
 namespace {
-struct Frame {
-	Pixmap pixmap;          // the window's picture
+struct Picture {
+	Pixmap pixmap;
 	int width, height;
-	int current;            // shows the map as it is now
-	Pixmap wholeMap;        // the map at 1:1, for views at that scale
+	View shown;    // what it shows
+	int current;   // shows the map as it is now
+};
+
+struct Frame {
+	Picture pictures[2];
+	int latest;             // the picture of the view shown
+	Pixmap wholeMap;        // a subsector's map at 1:1, for views at that scale
 	int wholeMapCurrent;
+	int sceneCurrent;       // scaledScene holds the map as it is now
 	GC copyGC;              // copies without graphics exposures
 };
 }  // namespace
 
 static Frame frame;
-
-// The scene of the scaled drawing, built afresh for each frame.
 static Scene scaledScene;
 
 static void drawMapInto(Drawable drawable)
@@ -36,20 +44,28 @@ static void drawMapInto(Drawable drawable)
 	drawMap(drawable, subsector, displayToggles, marking.markedBorders, marking.markedBorderCount);
 }
 
-static void prepareFrame(void)
+static int sameView(const View &a, const View &b)
+{
+	return a.scale == b.scale && a.originX == b.originX && a.originY == b.originY &&
+	       a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight;
+}
+
+// A picture of the window's size, its pixmap made anew when the size changed.
+static void preparePicture(Picture *picture)
 {
 	if (!frame.copyGC) {
 		XGCValues values;
 		values.graphics_exposures = False;
 		frame.copyGC = XCreateGC(display, mapWindow, GCGraphicsExposures, &values);
 	}
-	if (frame.pixmap && frame.width == view.windowWidth && frame.height == view.windowHeight)
+	if (picture->pixmap && picture->width == view.windowWidth && picture->height == view.windowHeight)
 		return;
-	if (frame.pixmap)
-		XFreePixmap(display, frame.pixmap);
-	frame.width = view.windowWidth;
-	frame.height = view.windowHeight;
-	frame.pixmap = XCreatePixmap(display, mapWindow, frame.width, frame.height, screenDepth);
+	if (picture->pixmap)
+		XFreePixmap(display, picture->pixmap);
+	picture->width = view.windowWidth;
+	picture->height = view.windowHeight;
+	picture->pixmap = XCreatePixmap(display, mapWindow, picture->width, picture->height, screenDepth);
+	picture->current = 0;
 }
 
 static void drawWholeMap(void)
@@ -63,35 +79,53 @@ static void drawWholeMap(void)
 	frame.wholeMapCurrent = 1;
 }
 
-// A sector's title is the subsector's at the window's centre, above the map.
-static const char *buildScaledScene(void)
+static void buildScaledScene(void)
 {
-	if (!showsSector) {
+	if (frame.sceneCurrent)
+		return;
+	if (showsSector)
+		buildSectorScene(sectorMap, wholeSector, "", displayToggles, &scaledScene, marking.markedBorders,
+		                 marking.markedBorderCount);
+	else
 		buildMapScene(subsector, displayToggles, marking.markedBorders, marking.markedBorderCount,
 		              &scaledScene);
-		return nullptr;
-	}
-	buildSectorScene(sectorMap, wholeSector, "", displayToggles, &scaledScene, marking.markedBorders,
-	                 marking.markedBorderCount);
-	return sectorMap.subsectors[centredSubsector(view)].title;
+	frame.sceneCurrent = 1;
 }
 
-// A subsector's map at a scale the module cannot draw falls back to 1:1,
-// which X draws.
-static void drawFrame(void)
+// A sector's title is the subsector's at the window's centre, above the
+// map. A subsector's map at a scale the module cannot draw falls back to
+// 1:1, which X draws.
+static void drawPicture(Picture *picture)
 {
-	XFillRectangle(display, frame.pixmap, eraseGC, 0, 0, frame.width, frame.height);
+	XFillRectangle(display, picture->pixmap, eraseGC, 0, 0, picture->width, picture->height);
 	if (view.scale != 1 || showsSector) {
-		const char *title = buildScaledScene();
-		if (drawScaledScene(frame.pixmap, frame.width, frame.height, scaledScene, view, title,
+		buildScaledScene();
+		const char *title = showsSector ? sectorMap.subsectors[centredSubsector(view)].title : nullptr;
+		if (drawScaledScene(picture->pixmap, picture->width, picture->height, scaledScene, view, title,
 		                    options.programName) ||
 		    showsSector)
 			return;
 		applyViewAction(&view, oneToOne);
 	}
 	drawWholeMap();
-	XCopyArea(display, frame.wholeMap, frame.pixmap, frame.copyGC, 0, 0, view.regionWidth,
+	XCopyArea(display, frame.wholeMap, picture->pixmap, frame.copyGC, 0, 0, view.regionWidth,
 	          view.regionHeight, (int)-view.originX, (int)-view.originY);
+}
+
+// The picture of the view, kept or drawn into the older one.
+static Picture *viewPicture(void)
+{
+	Picture *latest = &frame.pictures[frame.latest], *other = &frame.pictures[1 - frame.latest];
+	if (latest->current && sameView(latest->shown, view))
+		return latest;
+	frame.latest = 1 - frame.latest;
+	if (other->current && sameView(other->shown, view))
+		return other;
+	preparePicture(other);
+	drawPicture(other);
+	other->shown = view;
+	other->current = 1;
+	return other;
 }
 
 void drawMapWindow(void)
@@ -100,17 +134,15 @@ void drawMapWindow(void)
 		drawMapInto(mapWindow);
 		return;
 	}
-	prepareFrame();
-	if (!frame.current)
-		drawFrame();
-	frame.current = 1;
-	XCopyArea(display, frame.pixmap, mapWindow, frame.copyGC, 0, 0, frame.width, frame.height, 0, 0);
+	Picture *picture = viewPicture();
+	XCopyArea(display, picture->pixmap, mapWindow, frame.copyGC, 0, 0, picture->width, picture->height, 0, 0);
 	XFlush(display);
 }
 
 void renderMapWindow(void)
 {
-	frame.current = frame.wholeMapCurrent = 0;
+	frame.pictures[0].current = frame.pictures[1].current = 0;
+	frame.wholeMapCurrent = frame.sceneCurrent = 0;
 	if (viewIsIdentity(view))
 		XClearWindow(display, mapWindow);
 	drawMapWindow();
@@ -134,19 +166,21 @@ int dumpShownMap(void)
 	                    marking.markedBorderCount);
 }
 
+// A sector's subsector at the centre stays there, fitted to the new size.
 void resizeMapWindow(int width, int height)
 {
 	if (width == view.windowWidth && height == view.windowHeight)
 		return;
+	int centred = showsSector ? centredSubsector(view) : 0;
 	fitView(&view, width, height);
-	frame.current = 0;
+	if (showsSector)
+		fitSubsector(&view, centred);
 }
 
 static void showChange(int changed)
 {
 	if (!changed)
 		return;
-	frame.current = 0;
 	if (viewIsIdentity(view))
 		XClearWindow(display, mapWindow);
 	drawMapWindow();

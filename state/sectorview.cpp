@@ -40,7 +40,7 @@ static int centreSubsector(View *view, int index)
 	return view->originX != before.originX || view->originY != before.originY;
 }
 
-static int fitSubsector(View *view, int index)
+int fitSubsector(View *view, int index)
 {
 	int left, top;
 	subsectorArea(index, &left, &top);

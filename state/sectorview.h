@@ -8,6 +8,8 @@
 // A view of the whole sector's canvas showing subsector `index` (0-15) at
 // 1:1 where the window holds it, else fitted.
 void showSubsector(View *view, int index);
+// Subsector `index` fitted to the window, centred.
+int fitSubsector(View *view, int index);
 // The subsector at the window's centre.
 int centredSubsector(const View &view);
 // Where the window shows more than a subsector across or down, the sector
