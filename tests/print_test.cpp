@@ -1716,6 +1716,9 @@ TEST(PrintFolder, OwnFilesEachInItsSubsector)
 	for (const char *shown : { "Hearth", "Yonder", "Farthest", "Home (Home Reach)", "Next", "Subsector C" })
 		EXPECT_NE(atlas.find(shown), std::string::npos) << shown;
 	EXPECT_EQ(atlas.find("Stray"), std::string::npos);
+	EXPECT_EQ(runPrint({ "-s", "b", "-o", "b.png", "Home Reach" }, dir.path).status, 0);
+	EXPECT_EQ(runPrint({ "-o", "file.png", "Home Reach/B_Next.dat" }, dir.path).status, 0);
+	EXPECT_TRUE(readFile(dir.path + "/b.png") == readFile(dir.path + "/file.png"));
 	EXPECT_EQ(runPrint({ "-t", "Elsewhere", "-q", "alpha", "-o", "alpha.pdf", "Home Reach" }, dir.path).status, 0);
 	EXPECT_EQ(infoField(commandOutput("pdfinfo '" + dir.path + "/alpha.pdf'"), "Title"), "Elsewhere, quadrant alpha");
 }
