@@ -65,12 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 	REQUIRE(options.blackAndWhite <= 1 && options.printOnly <= 1);
 	const char *fields[] = {
 		options.dataPath, options.displayName, options.normalFont, options.boldFont,
-		options.smallFont, options.foregroundColor, options.backgroundColor, options.redZoneColor,
-		options.amberZoneColor, options.xboatColor, options.borderColor, options.iconColor,
-		options.hexColor,
+		options.smallFont, options.subsectorChoice, options.metadataPath,
 	};
 	for (const char *field : fields)
 		REQUIRE(refersIntoArguments(field, argv));
+	for (const char *colour : options.colors)
+		REQUIRE(refersIntoArguments(colour, argv));
 	for (char *arg : argv)
 		free(arg);
 	return 0;
