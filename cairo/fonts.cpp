@@ -21,6 +21,7 @@ static const FontRow fontTable[fontRoles] = {
 	/* bold */    { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 8,       11,    2 } },
 	/* small */   { "DejaVu Sans Mono",  FC_WEIGHT_REGULAR,  { 6,       8,     2 } },
 	/* large */   { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 24,      33,    6 } },
+	/* medium */  { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 12,      17,    3 } },
 };
 
 cairo_font_options_t *mapFontOptions(void)

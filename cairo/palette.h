@@ -8,14 +8,6 @@
 
 #include "scene/scene.h"
 
-struct Rgb {
-	uint8_t red, green, blue;
-	bool operator==(const Rgb &other) const
-	{
-		return red == other.red && green == other.green && blue == other.blue;
-	}
-};
-
 struct PrintPalette {
 	Rgb colours[paletteSlots];
 	bool checkered[paletteSlots];   // drawn in the background-foreground checker

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "scene/icons.h"
+#include "scene/pens.h"
 #include "subsector/visible.h"
 #include "subsector/worldline.h"
 
@@ -86,6 +87,29 @@ static void setSlot(const Replay &replay, int slot)
 		cairo_set_source(replay.cr, replay.checker);
 	else
 		setColour(replay.cr, replay.palette.colours[slot]);
+}
+
+// A filling's tint: this much of its ink over the background.
+static const double tintShare = 0.25;
+
+static uint8_t tinted(uint8_t ink, uint8_t ground)
+{
+	return uint8_t(std::lround(ground + (ink - ground) * tintShare));
+}
+
+// The figure's ink where it has one, a tint of it for a filling; else its slot's colour.
+static void setFigureColour(const Replay &replay, const Figure &figure)
+{
+	if (!figure.ink) {
+		setSlot(replay, figure.color);
+		return;
+	}
+	Rgb ink = replay.scene.inks[figure.ink - 1];
+	if (figure.kind == filledHexes) {
+		const Rgb &ground = replay.palette.colours[background];
+		ink = { tinted(ink.red, ground.red), tinted(ink.green, ground.green), tinted(ink.blue, ground.blue) };
+	}
+	setColour(replay.cr, ink);
 }
 
 // Width 0 is X's thin line, which also paints its end points.
@@ -284,7 +308,7 @@ static void showText(const Replay &replay, const PlacedText &placed)
 	const Figure &figure = *placed.figure;
 	cairo_set_font_face(cr, replay.fonts.face(figure.font));
 	cairo_set_font_size(cr, replay.fonts.size(figure.font));
-	setSlot(replay, figure.color);
+	setFigureColour(replay, figure);
 	cairo_move_to(cr, placed.x, figure.y);
 	std::string extracted(4 * placed.text.size() + 1, '\0');
 	extracted.resize(strlen(visibleText(placed.text.data(), placed.text.size(), &extracted[0])));
@@ -321,6 +345,8 @@ static int drawTexts(const Replay &replay, int first)
 	}
 	setColour(replay.cr, replay.palette.colours[background]);
 	for (const PlacedText &placed : run) {
+		if (!penRow(placed.figure->pen).imageText)
+			continue;
 		cairo_rectangle(replay.cr, placed.x, placed.top, placed.width, placed.height);
 		cairo_fill(replay.cr);
 	}
@@ -329,12 +355,26 @@ static int drawTexts(const Replay &replay, int first)
 	return next;
 }
 
+// Each hex's outline from its start, on the grid's pixels.
+static void addHexes(const Replay &replay, const Figure &figure)
+{
+	for (int i = figure.first; i < figure.first + figure.count; i++) {
+		const HexPoint &start = replay.scene.hexes[i];
+		if (!reaches(replay, start.x - rowPitch, start.y - rowPitch, start.x + rowPitch, start.y + rowPitch, 0))
+			continue;
+		cairo_move_to(replay.cr, start.x + toCentre, start.y + toCentre);
+		for (const HexPoint &move : hexOutlineMoves)
+			cairo_rel_line_to(replay.cr, move.x, move.y);
+		cairo_close_path(replay.cr);
+	}
+}
+
 // Returns the figure after those drawn.
 static int drawFigure(Replay &replay, int index)
 {
 	const Figure &figure = replay.scene.figures[index];
 	cairo_t *cr = replay.cr;
-	setSlot(replay, figure.color);
+	setFigureColour(replay, figure);
 	setPen(cr, figure);
 	switch (figure.kind) {
 	case filledRectangles:
@@ -361,6 +401,10 @@ static int drawFigure(Replay &replay, int index)
 		break;
 	case textRun:
 		return drawTexts(replay, index);
+	case filledHexes:
+		addHexes(replay, figure);
+		cairo_fill(cr);
+		break;
 	}
 	return index + 1;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "display/resources.h"
+#include "scene/pens.h"
 #include "state/xstate.h"
 
 static_assert(sizeof(BorderSegment) == sizeof(XSegment) &&
@@ -41,13 +42,28 @@ static void drawText(Drawable d, GC gc, const Figure &figure)
 		int width = XTextWidth(roleFont(figure.measureFont), text, figure.count);
 		x = figure.align == centredOnX ? x - width / 2 : (2 * x - width) / 2;
 	}
-	XDrawImageString(display, d, gc, x, figure.y, text, figure.count);
+	if (penRow(figure.pen).imageText)
+		XDrawImageString(display, d, gc, x, figure.y, text, figure.count);
+	else
+		XDrawString(display, d, gc, x, figure.y, text, figure.count);
 }
 
 static void copyIcon(Drawable d, GC gc, const Figure &figure)
 {
 	int size = iconSet.sizes[figure.icon];
 	XCopyArea(display, iconSet.icons[figure.icon], d, gc, 0, 0, size, size, figure.x, figure.y);
+}
+
+// Each hex as a polygon of its outline's moves; the X back end has no inks,
+// so a filling is in its pen's colour.
+static void fillHexes(Drawable d, GC gc, const Figure &figure)
+{
+	for (int i = figure.first; i < figure.first + figure.count; i++) {
+		XPoint points[1 + hexSides] = { { scene.hexes[i].x, scene.hexes[i].y } };
+		for (int side = 0; side < hexSides; side++)
+			points[1 + side] = { hexOutlineMoves[side].x, hexOutlineMoves[side].y };
+		XFillPolygon(display, d, gc, points, 1 + hexSides, Convex, CoordModePrevious);
+	}
 }
 
 static void replayFigure(Drawable d, const Figure &figure)
@@ -66,6 +82,7 @@ static void replayFigure(Drawable d, const Figure &figure)
 	case discOutlines: XDrawArcs(display, d, gc, (XArc *)&scene.arcs[first], count); break;
 	case iconFigure: copyIcon(d, gc, figure); break;
 	case textRun: drawText(d, gc, figure); break;
+	case filledHexes: fillHexes(d, gc, figure); break;
 	}
 }
 

@@ -37,6 +37,7 @@ static const OptionRow optionTable[] = {
 	{ "-T",  nullptr,           &PrintOptions::hideTradeCodes, nullptr, noSlot, "hides the trade codes" },
 	{ "-U",  nullptr,           &PrintOptions::hideUwp,        nullptr, noSlot, "hides the UWPs" },
 	{ "-N",  nullptr,           &PrintOptions::hexNumbers,     nullptr, noSlot, "numbers every hex, also those without a world" },
+	{ "-F",  nullptr,           &PrintOptions::fill,           nullptr, noSlot, "fills each polity's region with a tint of its colour" },
 };
 
 static const char dataArgument[] = "file";

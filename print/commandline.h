@@ -30,6 +30,7 @@ struct PrintOptions {
 	bool hexNumbers = false;
 	bool help = false;      // --help: the usage on standard output
 	bool version = false;   // --version: the name and the version
+	bool fill = false;                      // polities' regions tinted
 };
 
 // False after a bad command line, having written at most one message.

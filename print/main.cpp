@@ -149,6 +149,7 @@ struct Drawing {
 	const Target &target;
 	PrintPalette palette;
 	DisplayToggles toggles;
+	PolityLook look;
 	MapFonts fonts;
 };
 }  // namespace
@@ -193,16 +194,22 @@ static bool sayMetadataOfFolder(const PrintOptions &options)
 	return false;
 }
 
-static void buildSubsectorScene(const Drawing &drawing)
+// A subsector file's map, or subsector `index` of the sector with its polities.
+static void buildSubsectorPage(const Drawing &drawing, int index = -1)
 {
-	buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene);
+	if (index < 0)
+		buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene);
+	else {
+		subsector = sectorMap.subsectors[index];
+		buildSubsectorScene(sectorMap, index, drawing.toggles, drawing.look, &scene);
+	}
 	if (drawing.options.hexNumbers)
 		addHexNumbers(subsector, &scene);
 }
 
-static bool printSubsector(const Drawing &drawing)
+static bool printSubsector(const Drawing &drawing, int index = -1)
 {
-	buildSubsectorScene(drawing);
+	buildSubsectorPage(drawing, index);
 	return writeOutput(drawing.options, drawing.target, { scene, drawing.palette, drawing.fonts, titleOf(subsector) });
 }
 
@@ -230,7 +237,7 @@ static std::string canvasTitle(const std::string &name, const PrintOptions &opti
 
 static void buildCanvas(const Drawing &drawing, const SectorWindow &window, const std::string &title)
 {
-	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene);
+	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene, nullptr, 0, drawing.look);
 	if (drawing.options.hexNumbers)
 		addSectorHexNumbers(sectorMap, window, &scene);
 }
@@ -247,10 +254,8 @@ static bool printAtlas(const Drawing &drawing, const SectorTitles &titles)
 	atlas.sceneOf = [&](int page) -> const Scene & {
 		if (page == 0)
 			buildCanvas(drawing, wholeSector, titles.sector);
-		else {
-			subsector = sectorMap.subsectors[page - 1];
-			buildSubsectorScene(drawing);
-		}
+		else
+			buildSubsectorPage(drawing, page - 1);
 		return scene;
 	};
 	return writeTarget(drawing.options, drawing.target, [&](FILE *out, std::string *reason) {
@@ -269,7 +274,8 @@ static bool readSectorFile(const PrintOptions &options, SectorTitles *titles)
 	// What hxm-sector says of the same subsectors: one for -s, else all.
 	int first = options.subsector ? subsectorIndex(*options.subsector) : 0;
 	if (!readSectorMap(data, *options.dataPath, options.metadata ? options.metadata->c_str() : nullptr,
-	                   options.programName, first, options.subsector ? 1 : subsectorCount, &sector, &sectorMap))
+	                   options.programName, first, options.subsector ? 1 : subsectorCount, &sector, &sectorMap,
+	                   [](const std::string &name) { return parseColour(name); }))
 		return false;
 	titles->sector = options.sectorName ? asUtf8(*options.sectorName) : sectorName(sector);
 	for (int index = 0; index < subsectorCount; index++)
@@ -298,10 +304,8 @@ static bool printSector(const Drawing &drawing, bool folder)
 		return false;
 	if (options.atlas)
 		return printAtlas(drawing, titles);
-	if (options.subsector) {
-		subsector = sectorMap.subsectors[subsectorIndex(*options.subsector)];
-		return printSubsector(drawing);
-	}
+	if (options.subsector)
+		return printSubsector(drawing, subsectorIndex(*options.subsector));
 	std::string title = canvasTitle(titles.sector, options);
 	buildCanvas(drawing, windowOf(options), title);
 	return writeOutput(options, drawing.target, { scene, drawing.palette, drawing.fonts, title });
@@ -360,6 +364,14 @@ static bool readSubsectorInput(const PrintOptions &options, const std::string &u
 	return false;
 }
 
+// A sector's polities in their colours and named; in the border colour
+// alone under -bw or -bc, as a subsector's map.
+static PolityLook polityLook(const PrintOptions &options)
+{
+	bool coloured = !options.blackAndWhite && !options.colours[border];
+	return { coloured, coloured && options.fill, 1 };
+}
+
 int main(int argc, char **argv)
 {
 	PrintOptions options;
@@ -382,7 +394,8 @@ int main(int argc, char **argv)
 	if (kind == subsectorFile && !readSubsectorInput(options, unfit))
 		return 1;
 	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
-	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp }, {} };
+	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp },
+	                    polityLook(options), {} };
 	std::string error;
 	if (!drawing.fonts.load(&error)) {
 		fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());

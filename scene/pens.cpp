@@ -8,20 +8,24 @@ struct NamedPen {
 }  // namespace
 
 static constexpr NamedPen pens[] = {
-	/* pen            colour         width  cap       font        checkered */
-	{ routePen,     { xboat,         5,     roundCap, normalText, 0 } },
-	{ erasePen,     { background,    0,     buttCap,  normalText, 0 } },
-	{ gridPen,      { hex,           0,     buttCap,  normalText, 0 } },
-	{ thinPen,      { foreground,    0,     buttCap,  normalText, 0 } },
-	{ framePen,     { foreground,    3,     buttCap,  normalText, 0 } },
-	{ boldPen,      { foreground,    0,     buttCap,  boldText,   0 } },
-	{ smallPen,     { foreground,    0,     buttCap,  smallText,  0 } },
-	{ ringPen,      { foreground,    2,     buttCap,  normalText, 0 } },
-	{ borderPen,    { border,        5,     buttCap,  normalText, 1 } },
-	{ redZonePen,   { redZone,       0,     buttCap,  normalText, 1 } },
-	{ amberZonePen, { amberZone,     5,     buttCap,  normalText, 1 } },
-	{ iconPen,      { icon,          0,     buttCap,  normalText, 0 } },
-	{ namePen,      { subsectorName, 0,     buttCap,  largeText,  1 } },
+	/* pen            colour         width  cap       font        checkered  image */
+	{ routePen,     { xboat,         5,     roundCap, normalText, 0,         1 } },
+	{ erasePen,     { background,    0,     buttCap,  normalText, 0,         1 } },
+	{ gridPen,      { hex,           0,     buttCap,  normalText, 0,         1 } },
+	{ thinPen,      { foreground,    0,     buttCap,  normalText, 0,         1 } },
+	{ framePen,     { foreground,    3,     buttCap,  normalText, 0,         1 } },
+	{ boldPen,      { foreground,    0,     buttCap,  boldText,   0,         1 } },
+	{ smallPen,     { foreground,    0,     buttCap,  smallText,  0,         1 } },
+	{ ringPen,      { foreground,    2,     buttCap,  normalText, 0,         1 } },
+	{ borderPen,    { border,        5,     buttCap,  normalText, 1,         1 } },
+	{ redZonePen,   { redZone,       0,     buttCap,  normalText, 1,         1 } },
+	{ amberZonePen, { amberZone,     5,     buttCap,  normalText, 1,         1 } },
+	{ iconPen,      { icon,          0,     buttCap,  normalText, 0,         1 } },
+	{ namePen,      { subsectorName, 0,     buttCap,  largeText,  1,         1 } },
+	// A polity's filling and name take its own colour where it has one.
+	{ tintPen,      { border,        0,     buttCap,  normalText, 0,         0 } },
+	{ polityPen,    { border,        0,     buttCap,  mediumText, 0,         0 } },
+	{ labelPen,     { foreground,    0,     buttCap,  mediumText, 0,         0 } },
 };
 
 static constexpr bool inPenOrder()

@@ -6,14 +6,16 @@
 
 #include "scene/scene.h"
 
-// A figure's colour slot, line width, cap and font, and whether it is drawn
-// in the checker pattern when its colour comes out black.
+// A figure's colour slot, line width, cap and font, whether it is drawn in
+// the checker pattern when its colour comes out black, and whether its text
+// is image text, on a box of the background.
 struct PenRow {
 	PaletteSlot color;
 	int lineWidth;   // 0: the thinnest line the back end draws
 	LineCap cap;
 	FontRole font;
 	int checkeredWhenBlack;
+	int imageText;
 };
 
 const PenRow &penRow(int pen);   // a PenId

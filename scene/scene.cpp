@@ -277,25 +277,7 @@ static void startScene(Scene *scene, int width, int height)
 	scene->height = height;
 	scene->figureCount = scene->rectangleCount = scene->arcCount = 0;
 	scene->segmentCount = scene->textLength = 0;
-}
-
-void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
-                   const BorderSegment *marked, int markedCount, Scene *scene)
-{
-	startScene(scene, mapWidth, mapHeight);
-	Furniture furniture = furnitureOf(mapWidth, mapHeight);
-	addRoutes(scene, subsector);
-	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
-	addGrid(scene);
-	addSegments(scene, thinPen, furniture.cornerLines, 2);
-	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
-	addTitle(scene, subsector.title);
-	addSegments(scene, borderPen, marked, markedCount);
-	addSegments(scene, borderPen, subsector.fileBorders, subsector.fileBorderCount);
-	for (int i = 0; i < subsector.worldCount; i++) {
-		const World &world = subsector.worlds[i];
-		addWorld(scene, world, world.column, world.row, toggles);
-	}
+	scene->hexCount = scene->inkCount = 0;
 }
 
 // ---- Whole subsectors of one sector
@@ -303,7 +285,7 @@ void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
 // Subsector A's layout continued: each further subsector adds its columns
 // and rows of hexes to the canvas.
 enum {
-	nameBaseline = 551, nameCentreX = 385,
+	nameBaseline = 551, nameCentreX = 385, mediumBaseline = 7,
 	boundaryX = 25, boundaryY = 51,
 };
 
@@ -325,15 +307,19 @@ int subsectorAt(double x, double y)
 
 // What a whole sector's canvas may hold: a grid and border sides of at
 // most every side once, the routes, 6 boundaries and 2 corner lines; 24
-// figures of its own and at most 12 for each world, or one hex number for
-// an empty hex; the title, the names, at most 38 bytes of labels a world
-// or a hex number; at most 8 discs a world.
+// figures of its own, three for each polity (filling, border, name), one
+// for each label, and at most 12 for each world, or one hex number for an
+// empty hex; the title, the names, at most 38 bytes of labels a world or a
+// hex number; at most 8 discs a world.
 enum { worldFigures = 12, worldTextBytes = 38, worldDiscs = 8 };
 static_assert(2 * sectorSides + sectorRouteLines + 8 <= sceneSegments, "segments of a whole sector");
-static_assert(24 + sceneSubsectors * maxWorlds * worldFigures <= sceneFigures, "figures of a whole sector");
-static_assert((1 + sceneSubsectors) * titleCapacity + sceneSubsectors * maxWorlds * worldTextBytes <= sceneTextBytes,
+static_assert(24 + 3 * sectorPolities + sectorLabels + sceneSubsectors * maxWorlds * worldFigures <= sceneFigures,
+              "figures of a whole sector");
+static_assert((1 + sceneSubsectors + sectorPolities + sectorLabels) * titleCapacity +
+                  sceneSubsectors * maxWorlds * worldTextBytes <= sceneTextBytes,
               "text of a whole sector");
 static_assert(sceneSubsectors * maxWorlds * worldDiscs <= sceneArcs, "discs of a whole sector");
+static_assert(sectorPolities + sectorLabels <= sceneInks, "an ink for each polity and label");
 
 namespace {
 struct SectorCanvas {
@@ -438,24 +424,100 @@ static int insideFrame(const SceneRectangle &frame, int x, int y)
 	return x >= frame.x && x <= frame.x + frame.width && y >= frame.y && y <= frame.y + frame.height;
 }
 
-// The sides within the frame, each segment once however often it is
-// listed: those of the canvas's hexes, and of hexes beyond it on its edge.
-static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
-                             const SceneRectangle &frame)
+// The scene's ink for `colour`, added the first time; 0 (the slot's own
+// colour) when the scene holds no more inks.
+static int inkOf(Scene *scene, const Rgb &colour)
+{
+	for (int i = 0; i < scene->inkCount; i++)
+		if (scene->inks[i] == colour)
+			return i + 1;
+	if (scene->inkCount == sceneInks)
+		return 0;
+	scene->inks[scene->inkCount++] = colour;
+	return scene->inkCount;
+}
+
+// Sides `first` to `first + count` of the map that lie within the frame,
+// each segment once however often it is listed: those of the canvas's
+// hexes, and of hexes beyond it on its edge.
+static void addSides(Scene *scene, const SectorMap &map, int first, int count, const SectorCanvas &canvas,
+                     const SceneRectangle &frame, int ink)
 {
 	Figure *borders = startFigure(scene, lineSegments, borderPen, scene->segmentCount);
-	BorderSegment *first = scene->segments + scene->segmentCount;
-	for (int i = 0; i < map.sideCount; i++) {
+	borders->ink = ink;
+	BorderSegment *start = scene->segments + scene->segmentCount;
+	for (int i = first; i < first + count; i++) {
 		const SectorSide &side = map.sides[i];
 		BorderSegment s = sideSegment(side.column - canvas.firstColumn, side.row - canvas.firstRow, side.side);
 		if (insideFrame(frame, s.x1, s.y1) && insideFrame(frame, s.x2, s.y2))
 			scene->segments[scene->segmentCount++] = canonical(s);
 	}
 	BorderSegment *end = scene->segments + scene->segmentCount;
-	std::sort(first, end, segmentBefore);
-	end = std::unique(first, end, sameSegment);
+	std::sort(start, end, segmentBefore);
+	end = std::unique(start, end, sameSegment);
 	scene->segmentCount = end - scene->segments;
 	endSegments(scene, borders);
+}
+
+// All sides in the border slot's colour, or each polity's in its own.
+static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
+                             const SceneRectangle &frame, const PolityLook &look)
+{
+	if (!look.coloured || !map.polityCount) {
+		addSides(scene, map, 0, map.sideCount, canvas, frame, 0);
+		return;
+	}
+	for (int i = 0; i < map.polityCount; i++) {
+		const SectorPolity &polity = map.polities[i];
+		addSides(scene, map, polity.firstSide, polity.sideCount, canvas, frame,
+		         polity.coloured ? inkOf(scene, polity.colour) : 0);
+	}
+}
+
+// Each region's hexes on the canvas, in a tint of its colour.
+static void addPolityFills(Scene *scene, const SectorMap &map, const SectorCanvas &canvas)
+{
+	for (int i = 0; i < map.polityCount; i++) {
+		const SectorPolity &polity = map.polities[i];
+		Figure *fill = startFigure(scene, filledHexes, tintPen, scene->hexCount);
+		fill->ink = polity.coloured ? inkOf(scene, polity.colour) : 0;
+		for (int c = polity.firstCell; c < polity.firstCell + polity.cellCount && scene->hexCount < sceneHexes; c++) {
+			int column = map.cells[c].column - canvas.firstColumn, row = map.cells[c].row - canvas.firstRow;
+			if (onCanvas(canvas, column, row))
+				scene->hexes[scene->hexCount++] = hexTopLeft(column, row);
+		}
+		fill->count = scene->hexCount - fill->first;
+		if (!fill->count)
+			scene->figureCount--;
+	}
+}
+
+// A name centred on a hex of the sector, where that hex is on the canvas.
+static void addSectorName(Scene *scene, PenId pen, int ink, const char *name, SectorCell at,
+                          const SectorCanvas &canvas)
+{
+	int column = at.column - canvas.firstColumn, row = at.row - canvas.firstRow;
+	if (!onCanvas(canvas, column, row))
+		return;
+	HexPoint centre = hexCentre(column, row);
+	Figure *figure = addText(scene, pen, mediumText, centredOnX, centre.x, centre.y + mediumBaseline, name,
+	                         strnlen(name, titleCapacity));
+	if (figure)
+		figure->ink = ink;
+}
+
+static void addPolityNames(Scene *scene, const SectorMap &map, const SectorCanvas &canvas)
+{
+	for (int i = 0; i < map.polityCount; i++) {
+		const SectorPolity &polity = map.polities[i];
+		addSectorName(scene, polityPen, polity.coloured ? inkOf(scene, polity.colour) : 0, polity.label,
+		              polity.labelAt, canvas);
+	}
+	for (int i = 0; i < map.labelCount; i++) {
+		const SectorLabel &label = map.labels[i];
+		addSectorName(scene, labelPen, label.coloured ? inkOf(scene, label.colour) : 0, label.text, label.at,
+		              canvas);
+	}
 }
 
 static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWindow &window,
@@ -473,14 +535,58 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 		}
 }
 
+// One subsector's map; from a sector's map, with its polities as `look` asks.
+static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &toggles,
+                              const BorderSegment *marked, int markedCount, const SectorMap *map, int index,
+                              const PolityLook &look, Scene *scene)
+{
+	startScene(scene, mapWidth, mapHeight);
+	Furniture furniture = furnitureOf(mapWidth, mapHeight);
+	SectorCanvas canvas = canvasOf({ index % sectorSubsectorColumns, index / sectorSubsectorColumns, 1, 1 });
+	if (map && look.filled)
+		addPolityFills(scene, *map, canvas);
+	addRoutes(scene, subsector);
+	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
+	addGrid(scene);
+	addSegments(scene, thinPen, furniture.cornerLines, 2);
+	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
+	addTitle(scene, subsector.title);
+	addSegments(scene, borderPen, marked, markedCount);
+	if (map && look.coloured && map->polityCount)
+		addSectorBorders(scene, *map, canvas, furniture.frame, look);
+	else
+		addSegments(scene, borderPen, subsector.fileBorders, subsector.fileBorderCount);
+	if (map && look.named)
+		addPolityNames(scene, *map, canvas);
+	for (int i = 0; i < subsector.worldCount; i++) {
+		const World &world = subsector.worlds[i];
+		addWorld(scene, world, world.column, world.row, toggles);
+	}
+}
+
+void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
+                   const BorderSegment *marked, int markedCount, Scene *scene)
+{
+	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, plainPolities, scene);
+}
+
+void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const PolityLook &look,
+                         Scene *scene)
+{
+	buildSubsectorMap(map.subsectors[index], toggles, nullptr, 0, &map, index, look, scene);
+}
+
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
-                      const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked, int markedCount)
+                      const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked, int markedCount,
+                      const PolityLook &look)
 {
 	int width = mapWidth + subsectorPitchX * (window.across - 1);
 	int height = mapHeight + subsectorPitchY * (window.down - 1);
 	startScene(scene, width, height);
 	SectorCanvas canvas = canvasOf(window);
 	Furniture furniture = furnitureOf(width, height);
+	if (look.filled)
+		addPolityFills(scene, map, canvas);
 	addSubsectorNames(scene, map, window);
 	addSectorRoutes(scene, map, canvas);
 	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
@@ -491,6 +597,8 @@ void buildSectorScene(const SectorMap &map, const SectorWindow &window, const ch
 	addTitle(scene, title);
 	if (markedCount)
 		addSegments(scene, borderPen, marked, markedCount);
-	addSectorBorders(scene, map, canvas, furniture.frame);
+	addSectorBorders(scene, map, canvas, furniture.frame, look);
+	if (look.named)
+		addPolityNames(scene, map, canvas);
 	addSectorWorlds(scene, map, window, toggles);
 }

@@ -23,6 +23,14 @@ struct DisplayToggles {
 
 const DisplayToggles allLabelsShown = { 1, 1, 1 };
 
+struct Rgb {
+	uint8_t red, green, blue;
+	bool operator==(const Rgb &other) const
+	{
+		return red == other.red && green == other.green && blue == other.blue;
+	}
+};
+
 // The colours a figure may have; each back end resolves them. A border,
 // redZone, amberZone or subsectorName figure whose colour comes out black
 // (as under -bw) is drawn in the checker pattern of checkerBits instead, so
@@ -34,7 +42,8 @@ enum PaletteSlot {
 
 // largeText, the subsector names of a sector's canvas, only the print back
 // end draws.
-enum FontRole { normalText, boldText, smallText, largeText, fontRoles };
+// mediumText, the polities' names, too.
+enum FontRole { normalText, boldText, smallText, largeText, mediumText, fontRoles };
 
 enum FigureKind {
 	filledRectangles,    // rectangles, filled
@@ -44,6 +53,7 @@ enum FigureKind {
 	discOutlines,        // the same, outlined lineWidth wide
 	iconFigure,          // icon `icon` with its top-left corner at (x, y)
 	textRun,             // Latin-1 bytes, not terminated, on the baseline y
+	filledHexes,         // hexes by their outline's start (hexTopLeft), filled
 };
 
 enum LineCap { buttCap, roundCap };
@@ -52,7 +62,7 @@ enum LineCap { buttCap, roundCap };
 // width, cap and font.
 enum PenId {
 	routePen, erasePen, gridPen, thinPen, framePen, boldPen, smallPen, ringPen, borderPen, redZonePen,
-	amberZonePen, iconPen, namePen, penCount
+	amberZonePen, iconPen, namePen, tintPen, polityPen, labelPen, penCount
 };
 
 // Where text of width w (in measureFont) starts: at x; at x - w / 2; or at
@@ -89,6 +99,8 @@ struct Figure {
 	uint8_t measureFont;   // FontRole whose width centres it
 	uint8_t align;         // TextAlign
 	uint8_t icon;          // IconId
+	uint8_t ink;           // 0: the colour of its slot; else the scene's inks[ink - 1],
+	                       // and a filling takes a light tint of it
 	int16_t x, y;          // text: its anchor; icon: its top-left corner
 	int32_t first, count;  // entries of the pool of its kind: rectangles,
 	                       // arcs, segments or text bytes; none for an icon
@@ -102,6 +114,8 @@ enum {
 	sceneArcs = sceneSubsectors * 8 * maxWorlds,
 	sceneSegments = sceneSubsectors * (gridColumns * gridRows * hexSides + maxRoutes + 2 * maxBorders + 8),
 	sceneTextBytes = sceneSubsectors * (titleCapacity + 64 * maxWorlds),
+	sceneHexes = 4 * sceneSubsectors * gridColumns * gridRows,
+	sceneInks = 255,
 };
 
 struct Scene {
@@ -116,6 +130,10 @@ struct Scene {
 	int32_t segmentCount;
 	char text[sceneTextBytes];
 	int32_t textLength;
+	HexPoint hexes[sceneHexes];
+	int32_t hexCount;
+	Rgb inks[sceneInks];
+	int32_t inkCount;
 };
 
 // Adds a text figure in `pen`'s font, placed by its width in `measureFont`;
@@ -154,17 +172,60 @@ enum {
 	              2 * (sectorSubsectorColumns * gridColumns + sectorSubsectorRows * gridRows),
 };
 
+// A hex of the sector, in columns 0-31 and rows 0-39.
+struct SectorCell {
+	int16_t column, row;
+};
+
+// A bordered region and its polity: its colour, its name (Latin-1, empty
+// when none) centred on a hex, its sides in the map's `sides` and its
+// hexes in the map's `cells`.
+struct SectorPolity {
+	Rgb colour;
+	int32_t coloured;   // it has a colour of its own; else the border slot's
+	char label[titleCapacity + 1];
+	SectorCell labelAt;
+	int32_t firstSide, sideCount;
+	int32_t firstCell, cellCount;
+};
+
+// A name set on the map by itself, centred on a hex, in its own colour or
+// the foreground's.
+struct SectorLabel {
+	Rgb colour;
+	int32_t coloured;
+	char text[titleCapacity + 1];
+	SectorCell at;
+};
+
+enum { sectorPolities = 120, sectorLabels = 120, sectorCells = sceneHexes };
+
 // What a canvas of the sector draws: each subsector's worlds and name, and
-// the routes and border sides of the whole sector (the subsectors' own
+// the routes and bordered regions of the whole sector (the subsectors' own
 // routes and file borders are not drawn).
 struct SectorMap {
 	Subsector subsectors[sceneSubsectors];            // A to P, as hxm reads them
 	char names[sceneSubsectors][titleCapacity + 1];   // Latin-1; empty when unknown
 	SectorRouteLine routes[sectorRouteLines];
 	int32_t routeCount;
-	SectorSide sides[sectorSides];
+	SectorSide sides[sectorSides];                    // of each polity in turn
 	int32_t sideCount;
+	SectorCell cells[sectorCells];                    // of each polity in turn
+	int32_t cellCount;
+	SectorPolity polities[sectorPolities];
+	int32_t polityCount;
+	SectorLabel labels[sectorLabels];
+	int32_t labelCount;
 };
+
+// How a sector's canvas shows its polities: borders in their own colours
+// (else all in the border slot's, as a subsector's map), the regions
+// filled with a tint of them under the hexes, and their names set.
+struct PolityLook {
+	int32_t coloured, filled, named;
+};
+
+const PolityLook plainPolities = { 0, 0, 0 };
 
 // The subsectors a canvas shows: `across` x `down` of them, the first at
 // subsector column `left` and row `top` (0-3).
@@ -204,6 +265,12 @@ SectorWindow quadrantWindow(int quadrant);
 // the border sides.
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
                       const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked = nullptr,
-                      int markedCount = 0);
+                      int markedCount = 0, const PolityLook &look = plainPolities);
+
+// Subsector `index` (0-15) of the map as buildMapScene draws it, with the
+// polities as `look` asks: each region's hexes filled, its sides on the
+// map in its colour instead of the file's borders, and the names.
+void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const PolityLook &look,
+                         Scene *scene);
 
 #endif

@@ -272,14 +272,18 @@ void takeRoute(const SourceRoute &source, long long line, Conversion &conversion
 	takeRoutes(start, classicRouteEnd(start, end, dx, dy), conversion.sector);
 }
 
-// The region is laid out once; each subsector takes the sides of its hexes.
-static void takeBorder(const std::vector<SectorHex> &perimeter, Sector &sector)
+// The region is laid out once; each subsector takes the sides of its hexes,
+// and the sector keeps the region whole with its polity.
+static void takeBorder(const MetadataBorder &border, Sector &sector)
 {
+	SectorRegion region = { border.allegiance, border.label, border.colour, border.labelPlaced, border.labelHex,
+	                        regionHexes(border.perimeter), regionBorderSides(border.perimeter) };
 	std::vector<HexSide> sides[subsectorCount];
-	for (const HexSide &side : regionBorderSides(perimeter))
+	for (const HexSide &side : region.sides)
 		sides[subsectorOf(side.hex)].push_back(side);
 	for (int index = 0; index < subsectorCount; index++)
 		mergeSides(sector.subsectors[index].borders, sides[index]);
+	sector.regions.push_back(std::move(region));
 }
 
 // A name that only stands in for one: "sec_D", "Subsector D", the letter alone.
@@ -318,5 +322,8 @@ void applyMetadata(const SectorMetadata &metadata, Sector &sector)
 	for (const MetadataRoute &route : metadata.routes)
 		takeRoutes(route.start, route.end, sector);
 	for (const MetadataBorder &border : metadata.borders)
-		takeBorder(border.perimeter, sector);
+		takeBorder(border, sector);
+	sector.labels.insert(sector.labels.end(), metadata.labels.begin(), metadata.labels.end());
+	sector.borderColours.insert(sector.borderColours.end(), metadata.borderColours.begin(),
+	                            metadata.borderColours.end());
 }

@@ -11,7 +11,8 @@ namespace {
 // What an element is, known by its name and its parent's kind.
 enum ElementKind {
 	documentElement, otherElement, sectorElement, nameElement, subsectorsElement,
-	subsectorElement, routesElement, routeElement, bordersElement, borderElement,
+	subsectorElement, routesElement, routeElement, bordersElement, borderElement, labelsElement, labelElement,
+	stylesheetElement,
 };
 
 struct ElementRule {
@@ -30,6 +31,9 @@ static const ElementRule elementRules[] = {
 	{ routesElement, "Route", routeElement },
 	{ sectorElement, "Borders", bordersElement },
 	{ bordersElement, "Border", borderElement },
+	{ sectorElement, "Labels", labelsElement },
+	{ labelsElement, "Label", labelElement },
+	{ sectorElement, "Stylesheet", stylesheetElement },
 };
 
 enum { trackedDepth = 3, maxBorderTextBytes = 64 << 10 };
@@ -47,6 +51,7 @@ struct MetadataParse {
 	std::string text;
 	bool nameSeen = false;
 	int subsector = -1;                    // of the <Subsector> being read
+	bool labelReadable = false;            // the <Label> being read has a hex
 	unsigned long borderLine = 0;          // where the <Border> being read starts
 };
 }  // namespace
@@ -136,12 +141,36 @@ static void takeSubsectorIndex(MetadataParse &parse, const XML_Char **attributes
 		parse.out.unreadable++;
 }
 
-static void takeBorderStart(MetadataParse &parse)
+static std::string attributeText(const XML_Char **attributes, const char *name)
+{
+	const char *text = attribute(attributes, name);
+	return text ? text : "";
+}
+
+// A label position that is not a hex is left out: the label goes to the centre.
+static void takeBorderStart(MetadataParse &parse, const XML_Char **attributes)
 {
 	if (parse.out.borders.size() >= maxMetadataBorders)
 		return fail(parse, "more than " + std::to_string(maxMetadataBorders) + " borders");
-	parse.out.borders.push_back({});
+	MetadataBorder border;
+	border.allegiance = attributeText(attributes, "Allegiance");
+	border.label = attributeText(attributes, "Label");
+	border.colour = attributeText(attributes, "Color");
+	const char *position = attribute(attributes, "LabelPosition");
+	border.labelPlaced = position && parseHex(position, border.labelHex);
+	parse.out.borders.push_back(border);
 	parse.borderLine = XML_GetCurrentLineNumber(parse.parser);
+}
+
+static void takeLabelStart(MetadataParse &parse, const XML_Char **attributes)
+{
+	if (parse.out.labels.size() >= maxMetadataLabels)
+		return fail(parse, "more than " + std::to_string(maxMetadataLabels) + " labels");
+	MetadataLabel label;
+	const char *hex = attribute(attributes, "Hex");
+	parse.labelReadable = hex && parseHex(hex, label.hex);
+	label.colour = attributeText(attributes, "Color");
+	parse.out.labels.push_back(label);
 }
 
 static void collect(MetadataParse &parse, size_t limit)
@@ -165,7 +194,9 @@ static void XMLCALL startElement(void *data, const XML_Char *name, const XML_Cha
 	case nameElement: collect(parse, maxNameBytes); break;
 	case subsectorElement: takeSubsectorIndex(parse, attributes); collect(parse, maxNameBytes); break;
 	case routeElement: takeRoute(parse, attributes); break;
-	case borderElement: takeBorderStart(parse); collect(parse, maxBorderTextBytes); break;
+	case borderElement: takeBorderStart(parse, attributes); collect(parse, maxBorderTextBytes); break;
+	case labelElement: takeLabelStart(parse, attributes); collect(parse, maxNameBytes); break;
+	case stylesheetElement: collect(parse, maxBorderTextBytes); break;
 	default: break;
 	}
 }
@@ -221,6 +252,36 @@ static void finishBorder(MetadataParse &parse)
 		                     " to " + hexNumber(gaps[0].to);
 }
 
+static void finishLabel(MetadataParse &parse)
+{
+	MetadataLabel &label = parse.out.labels.back();
+	label.text = squeezed(parse.text);
+	if (!parse.labelReadable || label.text.empty()) {
+		parse.out.labels.pop_back();
+		parse.out.unreadable++;
+	}
+}
+
+// Of the stylesheet, the rules "border.CODE { ... color: VALUE ... }"; the
+// rest (other selectors and properties) is not the map's.
+static void finishStylesheet(MetadataParse &parse)
+{
+	const std::string selectorStart = "border.";
+	for (const std::string &rule : split(parse.text, '}')) {
+		size_t open = rule.find('{');
+		std::string selector = squeezed(rule.substr(0, open));
+		if (open == std::string::npos || selector.compare(0, selectorStart.size(), selectorStart) != 0 ||
+		    selector.size() == selectorStart.size())
+			continue;
+		for (const std::string &declaration : split(rule.substr(open + 1), ';')) {
+			size_t colon = declaration.find(':');
+			if (colon != std::string::npos && squeezed(declaration.substr(0, colon)) == "color")
+				parse.out.borderColours.push_back(
+				    { selector.substr(selectorStart.size()), squeezed(declaration.substr(colon + 1)) });
+		}
+	}
+}
+
 static void finishText(MetadataParse &parse, ElementKind kind)
 {
 	SectorMetadata &out = parse.out;
@@ -231,6 +292,10 @@ static void finishText(MetadataParse &parse, ElementKind kind)
 		out.subsectorNames[parse.subsector] = squeezed(parse.text);
 	} else if (kind == borderElement) {
 		finishBorder(parse);
+	} else if (kind == labelElement) {
+		finishLabel(parse);
+	} else if (kind == stylesheetElement) {
+		finishStylesheet(parse);
 	}
 }
 

@@ -49,6 +49,17 @@ struct SubsectorPart {
 	ConversionCounts counts;        // what the conversion dropped of its worlds and routes
 };
 
+// A bordered region of the metadata and its polity: its allegiance code,
+// name, where its name goes, its colour as written, and its hexes in the
+// sector and its sides (as regionBorderSides gives them).
+struct SectorRegion {
+	std::string allegiance, label, colour;   // UTF-8; "" when not given
+	bool labelPlaced = false;
+	SectorHex labelHex;
+	std::vector<SectorHex> hexes;
+	std::vector<HexSide> sides;
+};
+
 struct Sector {
 	SectorFormat format = unknownFormat;
 	RankedName name;
@@ -60,6 +71,9 @@ struct Sector {
 	std::vector<SectorRoute> routes;
 	int routesOutside = 0;   // of the metadata, left out: both ends in neighbouring sectors
 	long long linesWithText = 0;   // of the data file: lines that are not blank
+	std::vector<SectorRegion> regions;   // of the metadata, in its order
+	std::vector<MetadataLabel> labels;
+	std::vector<std::pair<std::string, std::string>> borderColours;   // the stylesheet's, by allegiance
 };
 
 // Reads the input line by line; each line that cannot be read is reported

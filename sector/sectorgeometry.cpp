@@ -209,25 +209,46 @@ static bool inRegion(RegionGrid &grid, SectorHex hex)
 	return cell && *cell != outsideCell;
 }
 
-std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter)
+// Calls `visit` with each hex of the sector that the region's grid holds:
+// only those can be in the region or next to it. False for a perimeter that
+// makes no region.
+template <typename Visit>
+static bool visitRegionGrid(const std::vector<SectorHex> &perimeter, Visit visit)
 {
-	std::vector<HexSide> sides;
 	RegionGrid grid;
 	if (perimeter.empty() || !layOutGrid(perimeter, grid))
-		return sides;
+		return false;
 	fillOutside(grid);
-	// Only the hexes of the grid can be in the region or next to it.
 	int lastColumn = std::min<int>(sectorColumns, grid.left + grid.width - 1);
 	int lastRow = std::min<int>(sectorRows, grid.top + grid.height - 1);
 	for (int column = std::max(1, grid.left); column <= lastColumn; column++)
 		for (int row = std::max(1, grid.top); row <= lastRow; row++)
-			for (int side = 0; side < hexSides; side++) {
-				SectorHex hex = { column, row }, across = neighbour(hex, side);
-				bool inside = inRegion(grid, hex);
-				if (inside != inRegion(grid, across) && (inside || subsectorOf(across) != subsectorOf(hex)))
-					sides.push_back({ hex, side });
-			}
+			visit(grid, SectorHex{ column, row });
+	return true;
+}
+
+std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter)
+{
+	std::vector<HexSide> sides;
+	visitRegionGrid(perimeter, [&](RegionGrid &grid, SectorHex hex) {
+		for (int side = 0; side < hexSides; side++) {
+			SectorHex across = neighbour(hex, side);
+			bool inside = inRegion(grid, hex);
+			if (inside != inRegion(grid, across) && (inside || subsectorOf(across) != subsectorOf(hex)))
+				sides.push_back({ hex, side });
+		}
+	});
 	return sides;
+}
+
+std::vector<SectorHex> regionHexes(const std::vector<SectorHex> &perimeter)
+{
+	std::vector<SectorHex> hexes;
+	visitRegionGrid(perimeter, [&](RegionGrid &grid, SectorHex hex) {
+		if (inRegion(grid, hex))
+			hexes.push_back(hex);
+	});
+	return hexes;
 }
 
 // A segment by the hex and side that hold it on their upper half: sides 3

@@ -48,6 +48,8 @@ struct HexSide { SectorHex hex; int side; };
 // and for the one outside it too when the region hex across lies in another
 // subsector or outside the sector, so that each subsector's file draws it.
 std::vector<HexSide> regionBorderSides(const std::vector<SectorHex> &perimeter);
+// The region's hexes that lie in the sector, by column, then row.
+std::vector<SectorHex> regionHexes(const std::vector<SectorHex> &perimeter);
 // A step from one listed hex to the next that is not to a neighbour (nor to
 // the same hex), the last back to the first included.
 struct PerimeterGap { SectorHex from, to; };

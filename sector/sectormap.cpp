@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <set>
@@ -97,9 +98,9 @@ static void fillRoutes(const std::vector<SectorRoute> &routes, SectorMap *map)
 	}
 }
 
-static void fillSides(const std::vector<HexSide> &sides, SectorMap *map)
+// As many as the map holds.
+static void appendSides(const std::vector<HexSide> &sides, SectorMap *map)
 {
-	map->sideCount = 0;
 	for (const HexSide &side : sides) {
 		if (map->sideCount == sectorSides)
 			break;
@@ -108,7 +109,101 @@ static void fillSides(const std::vector<HexSide> &sides, SectorMap *map)
 	}
 }
 
-bool fillSectorMap(const Sector &sector, SectorMap *map)
+// The colours of polities without one of their own: the same code, the
+// same colour, on every page and run.
+static const Rgb allegianceColours[] = {
+	{ 200, 30, 30 },  { 30, 90, 200 },   { 20, 140, 60 },  { 150, 60, 170 }, { 220, 120, 0 },
+	{ 0, 140, 150 },  { 170, 110, 40 },  { 200, 40, 130 }, { 90, 110, 20 },  { 80, 60, 160 },
+	{ 120, 120, 120 }, { 0, 100, 100 },
+};
+
+static Rgb fixedColour(const std::string &allegiance)
+{
+	uint32_t hash = 2166136261u;
+	for (unsigned char c : allegiance)
+		hash = (hash ^ c) * 16777619u;
+	return allegianceColours[hash % (sizeof allegianceColours / sizeof *allegianceColours)];
+}
+
+// The border's own colour, else the stylesheet's for its allegiance, else
+// the fixed one of its allegiance; none without either.
+static std::optional<Rgb> polityColour(const Sector &sector, const SectorRegion &region, const ColourLookup &lookup)
+{
+	std::optional<Rgb> found;
+	if (!region.colour.empty() && lookup)
+		found = lookup(region.colour);
+	for (const auto &[code, colour] : sector.borderColours)
+		if (!found && code == region.allegiance && lookup)
+			found = lookup(colour);
+	if (!found && !region.allegiance.empty())
+		found = fixedColour(region.allegiance);
+	return found;
+}
+
+static SectorCell cellOf(SectorHex hex)
+{
+	return { int16_t(hex.column - 1), int16_t(hex.row - 1) };
+}
+
+// The region's hex nearest the middle of its hexes.
+static SectorHex centreOf(const std::vector<SectorHex> &hexes)
+{
+	double column = 0, row = 0;
+	for (SectorHex hex : hexes) {
+		column += hex.column;
+		row += hex.row;
+	}
+	column /= hexes.size();
+	row /= hexes.size();
+	auto distance = [&](SectorHex hex) { return std::hypot(hex.column - column, hex.row - row); };
+	return *std::min_element(hexes.begin(), hexes.end(),
+	                         [&](SectorHex a, SectorHex b) { return distance(a) < distance(b); });
+}
+
+// The regions in the metadata's order, as many as the map holds, each
+// with its sides and hexes.
+static void fillPolities(const Sector &sector, SectorMap *map, const ColourLookup &lookup)
+{
+	map->sideCount = map->cellCount = map->polityCount = 0;
+	for (const SectorRegion &region : sector.regions) {
+		if (map->polityCount == sectorPolities || region.hexes.empty())
+			continue;
+		SectorPolity &polity = map->polities[map->polityCount++];
+		std::optional<Rgb> colour = polityColour(sector, region, lookup);
+		polity.coloured = colour.has_value();
+		polity.colour = colour.value_or(Rgb{ 0, 0, 0 });
+		copyLatin1(region.label, polity.label);
+		polity.labelAt = cellOf(region.labelPlaced ? region.labelHex : centreOf(region.hexes));
+		// Each segment once: a side between two subsectors is listed for both.
+		std::vector<HexSide> sides;
+		mergeSides(sides, region.sides);
+		polity.firstSide = map->sideCount;
+		appendSides(sides, map);
+		polity.sideCount = map->sideCount - polity.firstSide;
+		polity.firstCell = map->cellCount;
+		for (SectorHex hex : region.hexes)
+			if (map->cellCount < sectorCells)
+				map->cells[map->cellCount++] = cellOf(hex);
+		polity.cellCount = map->cellCount - polity.firstCell;
+	}
+}
+
+static void fillLabels(const Sector &sector, SectorMap *map, const ColourLookup &lookup)
+{
+	map->labelCount = 0;
+	for (const MetadataLabel &given : sector.labels) {
+		if (map->labelCount == sectorLabels)
+			break;
+		SectorLabel &label = map->labels[map->labelCount++];
+		std::optional<Rgb> colour = given.colour.empty() || !lookup ? std::nullopt : lookup(given.colour);
+		label.coloured = colour.has_value();
+		label.colour = colour.value_or(Rgb{ 0, 0, 0 });
+		copyLatin1(given.text, label.text);
+		label.at = cellOf(given.hex);
+	}
+}
+
+bool fillSectorMap(const Sector &sector, SectorMap *map, const ColourLookup &lookup)
 {
 	for (int index = 0; index < subsectorCount; index++) {
 		const RankedName &name = sector.subsectors[index].name;
@@ -116,12 +211,14 @@ bool fillSectorMap(const Sector &sector, SectorMap *map)
 		if (!subsectorRecord(sector, index, map->subsectors[index]))
 			return false;
 	}
-	fillSectorLines(sector.routes, sectorBorderSides(sector), map);
+	fillRoutes(sector.routes, map);
+	fillPolities(sector, map, lookup);
+	fillLabels(sector, map, lookup);
 	return true;
 }
 
 bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath, const std::string &program,
-                   int first, int count, Sector *sector, SectorMap *map)
+                   int first, int count, Sector *sector, SectorMap *map, const ColourLookup &lookup)
 {
 	RelayedMessages messages(program);
 	Diagnostics diagnostics(messages.stream());
@@ -129,7 +226,7 @@ bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath
 		return false;
 	reportWritten(*sector, first, count, diagnostics);
 	messages.send();
-	if (fillSectorMap(*sector, map))
+	if (fillSectorMap(*sector, map, lookup))
 		return true;
 	fprintf(stderr, "%s: %s: %s\n", program.c_str(), escapedControls(path).c_str(), strerror(errno));
 	return false;
@@ -138,5 +235,7 @@ bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath
 void fillSectorLines(const std::vector<SectorRoute> &routes, const std::vector<HexSide> &sides, SectorMap *map)
 {
 	fillRoutes(routes, map);
-	fillSides(sides, map);
+	map->sideCount = 0;
+	appendSides(sides, map);
+	map->cellCount = map->polityCount = map->labelCount = 0;
 }

@@ -5,6 +5,8 @@
 #define HXM_SECTOR_SECTORMAP_H
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,12 +43,16 @@ private:
 // The sector's name, or "Sector"; UTF-8.
 std::string sectorName(const Sector &sector);
 
+// What a colour as written in the metadata is; nothing when it is none.
+using ColourLookup = std::function<std::optional<Rgb>(const std::string &)>;
+
 // The whole sector as the scene draws it: each subsector as hxm reads its
 // file, its name in Latin-1 (none for a placeholder), and the sector's
-// routes (each once) and border sides, 0-based, as many as the record holds.
-bool fillSectorMap(const Sector &sector, SectorMap *map);
+// routes (each once), bordered regions with their polities' colours and
+// names, and labels, 0-based, as many as the record holds.
+bool fillSectorMap(const Sector &sector, SectorMap *map, const ColourLookup &lookup = nullptr);
 // The routes, each once either way round, and the border sides as given,
-// as many as the record holds.
+// as many as the record holds, without polities.
 void fillSectorLines(const std::vector<SectorRoute> &routes, const std::vector<HexSide> &sides, SectorMap *map);
 
 // Reads the sector file `data` (named `path`) with its metadata, if any,
@@ -54,6 +60,6 @@ void fillSectorLines(const std::vector<SectorRoute> &routes, const std::vector<H
 // of the end as of the `count` subsectors from `first` drawn; false, having
 // said why, when that failed.
 bool readSectorMap(FILE *data, const std::string &path, const char *metadataPath, const std::string &program,
-                   int first, int count, Sector *sector, SectorMap *map);
+                   int first, int count, Sector *sector, SectorMap *map, const ColourLookup &lookup = nullptr);
 
 #endif

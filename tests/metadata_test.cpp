@@ -59,6 +59,38 @@ TEST(Metadata, ReadsNamesRoutesAndBorders)
 	EXPECT_EQ(metadata.unreadable, 6);
 }
 
+// Each border's polity as written; the labels with a hex and text; of the
+// stylesheet, only the border colours.
+TEST(Metadata, PolitiesLabelsAndTheStylesheetsBorderColours)
+{
+	FILE *input = fopen(FIXTURES "/sector/polities.xml", "r");
+	ASSERT_TRUE(input);
+	SectorMetadata metadata;
+	std::string error;
+	bool ok = readMetadata(input, metadata, error);
+	fclose(input);
+	ASSERT_TRUE(ok) << error;
+	ASSERT_EQ(metadata.borders.size(), 6u);
+	const MetadataBorder &first = metadata.borders[0];
+	EXPECT_EQ(first.allegiance, "CsIm");
+	EXPECT_EQ(first.label, "Orrin Compact");
+	EXPECT_EQ(first.colour, "#c02020");
+	EXPECT_TRUE(first.labelPlaced);
+	expectHex(first.labelHex, 3, 3);
+	EXPECT_EQ(metadata.borders[1].label, "Vossine League");
+	EXPECT_FALSE(metadata.borders[1].labelPlaced);
+	EXPECT_EQ(metadata.borders[1].colour, "");
+	EXPECT_EQ(metadata.borders[4].allegiance, "");
+	EXPECT_FALSE(metadata.borders[5].labelPlaced);   // 01x1 is no hex
+	ASSERT_EQ(metadata.labels.size(), 1u);
+	EXPECT_EQ(metadata.labels[0].text, "Drift Wastes");
+	EXPECT_EQ(metadata.labels[0].colour, "#208020");
+	expectHex(metadata.labels[0].hex, 7, 8);
+	using Colours = std::vector<std::pair<std::string, std::string>>;
+	EXPECT_EQ(metadata.borderColours, (Colours{ { "Vo", "#6020a0" } }));
+	EXPECT_EQ(metadata.unreadable, 2);   // the empty label and the one without a hex
+}
+
 TEST(Metadata, RefusedFilesNameTheLine)
 {
 	FILE *input = fopen(FIXTURES "/sector/malformed-metadata.xml", "r");

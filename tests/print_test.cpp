@@ -1190,7 +1190,8 @@ TEST(PrintSector, OneSubsectorIsWhatHxmSectorPipedIntoHxmPrintDraws)
 	const std::string file = sectorFixture("edges.sec");
 	for (const char *letter : { "A", "b", "F", "H", "P" }) {
 		TempDir dir;
-		PrintRun run = runPrint({ "-s", letter, "-o", "direct.png", file }, dir.path);
+		// In the border colour alone, as the piped file draws its borders.
+		PrintRun run = runPrint({ "-bc", "LightSlateGrey", "-s", letter, "-o", "direct.png", file }, dir.path);
 		ASSERT_EQ(run.status, 0) << run.errors;
 		std::string piped = std::string("'") + HXM_SECTOR_BINARY + "' -s " + letter + " '" + file +
 		                    "' 2>/dev/null | (cd '" + dir.path + "' && '" + HXM_PRINT_BINARY +
@@ -1469,7 +1470,7 @@ TEST(PrintSectorEdges, RoutesAndBordersRunOnAcrossEverySubsectorEdge)
 		EXPECT_EQ(borderFaults(p.drawn.scene), "") << window.left << window.top;
 		// What the program writes, probed where the scene puts the figures.
 		TempDir dir;
-		std::vector<std::string> args = { "-o", "map.png", sectorFixture("edges.sec") };
+		std::vector<std::string> args = { "-bc", "LightSlateGrey", "-o", "map.png", sectorFixture("edges.sec") };
 		if (window.across == 2)
 			args.insert(args.begin(), { "-q", window.left ? "delta" : "alpha" });
 		PrintRun run = runPrint(args, dir.path);
@@ -1478,6 +1479,91 @@ TEST(PrintSectorEdges, RoutesAndBordersRunOnAcrossEverySubsectorEdge)
 		ASSERT_EQ(written.width, p.drawn.scene.width);
 		EXPECT_EQ(pixelFaults(written, edgeFigures(p.drawn.scene), window), "") << window.left << window.top;
 	}
+}
+
+// ---- polities
+
+// Where the scene draws the middle of side `side` of sector hex (column,
+// row), 0-based, on a canvas whose top-left hex is (left, top).
+// A black border is drawn in the checker: that pixel is `checkered`.
+const uint32_t checkered = 1;
+
+uint32_t sideMiddle(const Image &image, int column, int row, int side)
+{
+	BorderSegment s = sideSegment(column, row, side);
+	int x = (s.x1 + s.x2) / 2, y = (s.y1 + s.y2) / 2;
+	uint32_t pixel = image.at(x, y);
+	bool checker = (pixel == 0 || pixel == 0xffffff) && (pixel ^ image.at(x + 1, y)) == 0xffffff;
+	return checker ? checkered : pixel;
+}
+
+// Each region's border in its colour: the border's own, else the
+// stylesheet's for its allegiance, else a fixed one for its code (the same
+// for two regions of one code); a region without an allegiance, and every
+// region under -bc or -bw, in the border colour alone.
+TEST(PrintPolities, BordersInTheirPolitiesColours)
+{
+	const std::string file = sectorFixture("polities.sec");
+	struct ColourCase {
+		std::vector<std::string> options;
+		uint32_t own, styled, unallied;   // regions 1, 2 and 5; 0: the fixed colour of region 3
+	};
+	const ColourCase cases[] = {
+		{ {}, 0xc02020, 0x6020a0, borderGrey },
+		{ { "-bc", "red" }, 0xff0000, 0xff0000, 0xff0000 },
+		{ { "-bw" }, checkered, checkered, checkered },
+	};
+	for (const ColourCase &c : cases) {
+		TempDir dir;
+		std::vector<std::string> args = c.options;
+		args.insert(args.end(), { "-o", "map.png", file });
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		Image image = decodePng(dir.path + "/map.png");
+		ASSERT_FALSE(image.rgb.empty());
+		std::string options = testing::PrintToString(c.options);
+		uint32_t fixed = sideMiddle(image, 2, 11, 0);
+		if (c.options.empty()) {
+			EXPECT_NE(fixed, borderGrey);
+			EXPECT_NE(fixed, 0xffffffu);
+		} else
+			EXPECT_EQ(fixed, c.unallied) << options;
+		EXPECT_EQ(sideMiddle(image, 2, 1, 0), c.own) << options;
+		EXPECT_EQ(sideMiddle(image, 12, 1, 0), c.styled) << options;
+		EXPECT_EQ(sideMiddle(image, 12, 11, 0), fixed) << options;
+		EXPECT_EQ(sideMiddle(image, 22, 11, 0), c.unallied) << options;
+	}
+}
+
+// -F tints each region under the hexes; a subsector page shows its part of
+// the regions as the sector does; the names are text of the page.
+TEST(PrintPolities, FillsAndNamesOnEveryView)
+{
+	const std::string file = sectorFixture("polities.sec");
+	TempDir dir;
+	PrintRun run = runPrint({ "-F", "-o", "sector.png", file }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	Image sector = decodePng(dir.path + "/sector.png");
+	ASSERT_FALSE(sector.rgb.empty());
+	HexPoint inside = anchorPoint(1, 3), outside = anchorPoint(6, 3);
+	EXPECT_EQ(sector.at(inside.x, inside.y + mapYOffset), 0xefc7c7u);   // a quarter of #c02020 on white
+	EXPECT_EQ(sector.at(outside.x, outside.y + mapYOffset), 0xffffffu);
+	run = runPrint({ "-F", "-s", "A", "-o", "a.png", file }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	Image page = decodePng(dir.path + "/a.png");
+	ASSERT_FALSE(page.rgb.empty());
+	EXPECT_EQ(page.at(inside.x, inside.y + mapYOffset), 0xefc7c7u);
+	EXPECT_EQ(sideMiddle(page, 2, 1, 0), 0xc02020u);
+	run = runPrint({ "-o", "map.pdf", file }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	std::string text = commandOutput("pdftotext " + dir.path + "/map.pdf -");
+	for (const char *name : { "Orrin Compact", "Vossine League", "Drift Wastes" })
+		EXPECT_NE(text.find(name), std::string::npos) << name << " in " << text;
+	run = runPrint({ "-s", "A", "-o", "a.pdf", file }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	text = commandOutput("pdftotext " + dir.path + "/a.pdf -");
+	EXPECT_NE(text.find("Orrin Compact"), std::string::npos) << text;
+	EXPECT_EQ(text.find("Vossine League"), std::string::npos) << text;   // its region lies in B
 }
 
 // The probes fail for what a map pieced together from subsector maps
@@ -1603,7 +1689,8 @@ TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
 		ASSERT_TRUE(runSector("-a '" + folder + "' '" + c.file + "'")) << c.file;
 		for (const auto &args : { std::vector<std::string>{ "-a", "-o", "file.pdf", c.file },
 		                          std::vector<std::string>{ "-a", "-o", "folder.pdf", c.name },
-		                          std::vector<std::string>{ "-o", "file.png", c.file },
+		                          // The sector file's polities in the border colour, as the folder has them.
+		                          std::vector<std::string>{ "-bc", "LightSlateGrey", "-o", "file.png", c.file },
 		                          std::vector<std::string>{ "-o", "folder.png", c.name } }) {
 			PrintRun run = runPrint(args, dir.path);
 			ASSERT_EQ(run.status, 0) << run.errors;
@@ -1635,7 +1722,8 @@ TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
 		EXPECT_EQ(routeSet(fileMap).size(), size_t(fileMap.routeCount)) << "a route drawn twice";
 		EXPECT_EQ(folderMap.routeCount, fileMap.routeCount);
 		EXPECT_TRUE(routeSet(folderMap) == routeSet(fileMap));
-		EXPECT_EQ(folderMap.sideCount, fileMap.sideCount);
+		// A side between two polities is each one's in the sector file's map.
+		EXPECT_LE(folderMap.sideCount, fileMap.sideCount);
 		EXPECT_TRUE(sideSet(folderMap) == sideSet(fileMap));
 
 		// The pictures: the same but for the smoothing where routes cross,

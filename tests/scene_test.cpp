@@ -163,8 +163,12 @@ TEST(Scene, EveryFigureIsDrawnInItsPen)
 	map = {};
 	map.subsectors[0] = readFixture("full.dat");
 	strcpy(map.names[0], "Name");
+	map.sides[map.sideCount++] = { 3, 3, 0 };
+	map.cells[map.cellCount++] = { 3, 3 };
+	map.polities[map.polityCount++] = { { 200, 0, 0 }, 1, "Polity", { 3, 3 }, 0, 1, 0, 1 };
+	map.labels[map.labelCount++] = { {}, 0, "Label", { 5, 5 } };
 	static Scene sector;
-	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &sector);
+	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &sector, nullptr, 0, { 1, 1, 1 });
 	buildMapScene(readFixture("full.dat"), allLabelsShown, nullptr, 0, &scene);
 	bool used[penCount] = {};
 	for (const Scene *built : { &scene, &sector })
