@@ -1,7 +1,9 @@
 #include "print/png.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <pthread.h>
 
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
@@ -106,7 +108,13 @@ bool BandedPng::begin(FILE *out, int width, int height, int dpi, int bandRows)
 	rowBytes_ = 1 + 3 * width_;
 	for (std::vector<uint8_t> &rgb : rgb_)
 		rgb.assign(rowBytes_ * bandRows, 0);   // each row's filter byte stays 0
+	// The compressing thread takes no signal, so that a stop signal's handler
+	// runs on the drawing thread as in a program of one thread.
+	sigset_t all, before;
+	sigfillset(&all);
+	pthread_sigmask(SIG_BLOCK, &all, &before);
 	writer_ = std::thread(&BandedPng::writeBands, this);
+	pthread_sigmask(SIG_SETMASK, &before, nullptr);
 	return true;
 }
 

@@ -1092,6 +1092,17 @@ TEST(PrintFailures, AStopSignalWhileWritingRemovesTheTemporaryFile)
 		                       scratch.path + "/stderr", scratch.path + "/stdin");
 		ASSERT_GT(pid, 0);
 		EXPECT_TRUE(waitUntil([&] { return filesIn(dir.path).size() == 2; }, 10000));
+		// The PNG's compressing thread blocks the signal, so its handler runs on
+		// the drawing thread.
+		std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+		EXPECT_TRUE(waitUntil([&] { return filesIn(tasks).size() == 2; }, 10000));
+		for (const std::string &task : filesIn(tasks)) {
+			std::smatch blocked;
+			std::string status = readFile(tasks + "/" + task + "/status");
+			ASSERT_TRUE(std::regex_search(status, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)"))) << status;
+			bool blocks = std::stoull(blocked[1], nullptr, 16) >> (signal - 1) & 1;
+			EXPECT_EQ(blocks, task != std::to_string(pid)) << "thread " << task;
+		}
 		kill(pid, signal);
 		EXPECT_EQ(waitForExit(pid, 30000), 1);
 		EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: Cannot write map.png: Interrupted system call\n");
