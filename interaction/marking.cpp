@@ -6,8 +6,6 @@
 // map is drawn once when marking ends.
 #include "interaction/marking.h"
 
-#include <cmath>
-
 #include "display/resources.h"
 #include "geometry/hexgeometry.h"
 #include "shown/shownmap.h"
@@ -36,7 +34,7 @@ static void drawLine(GC gc, HexPoint from, HexPoint to)
 static HexPoint snappedPoint(int x, int y)
 {
 	MapPoint point = windowToMap(view, x, y);
-	return snapToLattice((int)std::lround(point.x), (int)std::lround(point.y));
+	return snapToLattice((int)nearestInteger(point.x), (int)nearestInteger(point.y));
 }
 
 // At 1:1 the new segment is drawn over the rubber band in the border's

@@ -3,12 +3,49 @@
 #include <cstdio>
 #include <cstring>
 
+#include <string>
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include "plus/entries.h"
+#include "sector/folder.h"
 #include "sector/sectormap.h"
 #include "sector/text.h"
 
+// Whether the folder holds a file named as a subsector's.
+static bool holdsSubsectorFiles(const char *path)
+{
+	DIR *folder = opendir(path);
+	bool holds = false;
+	for (dirent *entry; folder && !holds && (entry = readdir(folder));)
+		holds = subsectorOfFileName(entry->d_name) >= 0;
+	if (folder)
+		closedir(folder);
+	return holds;
+}
+
+// A folder of subsector files is a sector as well; any other folder is
+// none, and hxm says it cannot read it, as of any folder.
+static int readFolder(SectorRequest *request)
+{
+	if (!holdsSubsectorFiles(request->path)) {
+		request->notASector = 1;
+		return 0;
+	}
+	std::string name;
+	if (request->metadataPath) {
+		fprintf(stderr, "%s: -m is for sector files; %s is a folder of subsector files\n", request->programName,
+		        escapedControls(request->path).c_str());
+		return 0;
+	}
+	return readSubsectorFolder(request->path, request->programName, stderr, request->map, &name);
+}
+
 extern "C" __attribute__((visibility("default"))) int readShownSector(SectorRequest *request)
 {
+	struct stat status;
+	if (stat(request->path, &status) == 0 && S_ISDIR(status.st_mode))
+		return readFolder(request);
 	FILE *data = fopen(request->path, "r");
 	if (!data) {
 		fprintf(stderr, "%s: %s: %s\n", request->programName, escapedControls(request->path).c_str(),

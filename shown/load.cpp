@@ -1,13 +1,14 @@
 // A subsector file is read as always; only when most of its world lines lie
 // off the grid is the module asked whether it holds a sector, and the
-// reader's messages are said once that is known. Standard input is a
-// subsector file.
+// reader's messages are said once that is known. A folder of subsector
+// files is a sector; standard input is a subsector file.
 #include "shown/load.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include "plus/entries.h"
 #include "state/mapstate.h"
@@ -71,11 +72,20 @@ static int sayNotASector(void)
 	return 0;
 }
 
+static int isFolder(const char *path)
+{
+	struct stat status;
+	return stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 int loadShownMap(void)
 {
 	int wantsSector = options.subsectorChoice || options.metadataPath;
 	if (strcmp(options.dataPath, "-") == 0 && !wantsSector)
 		return loadSubsectorFile(options.programName, options.dataPath, &subsector);
+	int sector = isFolder(options.dataPath) ? readSector() : -1;
+	if (sector >= 0)
+		return sector && chooseSubsector();
 	HeldMessages held = { nullptr, 0, nullptr };
 	held.stream = open_memstream(&held.text, &held.size);
 	if (!held.stream)
@@ -83,7 +93,7 @@ int loadShownMap(void)
 	int foreign;
 	int read = loadSubsectorFileTo(options.programName, options.dataPath, &subsector, held.stream, &foreign);
 	fclose(held.stream);
-	int sector = read && (foreign || wantsSector) ? readSector() : -1;
+	sector = read && (foreign || wantsSector) ? readSector() : -1;
 	if (sector < 0)
 		fwrite(held.text, 1, held.size, stderr);
 	free(held.text);

@@ -25,7 +25,7 @@ static double clampedOrigin(double origin, int region, int window, double scale)
 		origin = (region - shown) / 2;
 	else
 		origin = std::max(0.0, std::min(origin, region - shown));
-	return std::round(origin * scale) / scale;
+	return nearestInteger(origin * scale) / scale;
 }
 
 static void clampView(View *view)
@@ -59,7 +59,11 @@ void fitView(View *view, int windowWidth, int windowHeight)
 
 int zoomAt(View *view, int steps, int x, int y)
 {
-	double scale = view->scale * std::pow(zoomStep, steps);
+	double scale = view->scale;
+	for (int i = 0; i < steps; i++)
+		scale *= zoomStep;
+	for (int i = 0; i > steps; i--)
+		scale /= zoomStep;
 	double smallest = std::min(smallestScale(*view), view->scale);
 	double largest = std::max(largestScale, view->scale);
 	return setScale(view, std::max(smallest, std::min(scale, largest)), x, y);
@@ -117,6 +121,11 @@ int viewCanPan(const View &view)
 	       view.regionHeight * view.scale > view.windowHeight;
 }
 
+long nearestInteger(double value)
+{
+	return value < 0 ? -(long)(0.5 - value) : (long)(value + 0.5);
+}
+
 MapPoint windowToMap(const View &view, int x, int y)
 {
 	return { view.originX + x / view.scale, view.originY + y / view.scale };
@@ -124,8 +133,8 @@ MapPoint windowToMap(const View &view, int x, int y)
 
 void mapToWindow(const View &view, double x, double y, int *windowX, int *windowY)
 {
-	*windowX = (int)std::lround((x - view.originX) * view.scale);
-	*windowY = (int)std::lround((y - view.originY) * view.scale);
+	*windowX = (int)nearestInteger((x - view.originX) * view.scale);
+	*windowY = (int)nearestInteger((y - view.originY) * view.scale);
 }
 
 void fittedWindowSize(int regionWidth, int regionHeight, int width, int height, int *fittedWidth,

@@ -52,6 +52,10 @@ int viewIsIdentity(const View &view);
 // Whether the region at this scale is wider or taller than the window.
 int viewCanPan(const View &view);
 
+// The integer nearest to `value`, halves away from zero, as lround gives it;
+// here, so that hxm needs no maths library for it.
+long nearestInteger(double value);
+
 MapPoint windowToMap(const View &view, int x, int y);
 // The window pixel of a map point, rounded to the nearest.
 void mapToWindow(const View &view, double x, double y, int *windowX, int *windowY);

@@ -57,6 +57,24 @@ TEST(SectorShown, PrintOnlyIsTheDumpOfHxmSectorsSubsectorFile)
 	}
 }
 
+// A folder of subsector files, as hxm-sector -a writes them, is the sector.
+TEST(SectorShown, AFolderOfSubsectorFilesIsTheSector)
+{
+	TempDir dir;
+	Output written = sectorTool("-a maps '" + sectorFile() + "'", dir.path);
+	ASSERT_EQ(written.status, 0) << written.errors;
+	for (const char *letter : { "A", "C" }) {
+		SCOPED_TRACE(letter);
+		TempDir out;
+		RunResult run = runHxm({ "-p", "-s", letter, dir.path + "/maps" }, { out.path, "private", "", 0 });
+		EXPECT_EQ(run.status, 0);
+		EXPECT_EQ(run.errors, "");
+		Xwd shown = {};
+		ASSERT_TRUE(readXwd(out.path + "/hxm.xwd", &shown));
+		EXPECT_TRUE(sameDump(shown, subsectorDump(letter, sectorFile())));
+	}
+}
+
 TEST(SectorShown, ChoicesThatCannotBeHadAreSaid)
 {
 	struct Case {
