@@ -141,11 +141,13 @@ static std::optional<Rgb> parseComponents(const std::string &text, Component com
 	return Rgb{ highByte(values[0]), highByte(values[1]), highByte(values[2]) };
 }
 
+namespace {
 // The forms a colour may take besides a name; the prefixes in any case.
 struct ColourForm {
 	const char *prefix;
 	std::optional<Rgb> (*parse)(const std::string &rest);
 };
+}  // namespace
 
 static const ColourForm colourForms[] = {
 	{ "#",     parseHexColour },
