@@ -88,7 +88,9 @@ TEST_F(Flood, OneRedrawPerSeriesOfExposures)
 	exposeSeries(buttons[4], 3);
 	exposeSeries(buttons[6], 1);
 	ASSERT_TRUE(answered());
-	// Each exposed series redraws the panel; the dump redraws it twice.
+	// Each exposed series redraws the panel; the dump redraws it twice, the
+	// second time when its highlight ends, which may come after its file.
+	EXPECT_TRUE(settlesTo(printMapButton, 0));
 	EXPECT_EQ(stopCounting(&clears, s.display), 7 * (1 + 1 + 2));
 }
 

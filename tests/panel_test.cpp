@@ -40,21 +40,6 @@ protected:
 		return xwd;
 	}
 
-	// A button is highlighted when its window shows the foreground colour.
-	int highlighted(int button)
-	{
-		XImage *image = XGetImage(s.display, buttons[button], 1, 1, 1, 1, AllPlanes, ZPixmap);
-		unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
-		XDestroyImage(image);
-		return pixel == black;
-	}
-
-	// For the moments without a dump to wait on: the program may still be
-	// catching up with the events sent.
-	int settlesTo(int button, int expected)
-	{
-		return waitUntil([&] { return highlighted(button) == expected; }, 2000);
-	}
 };
 
 // The labels of hex 0101 of the fixture, around its anchor (70, 60), in the

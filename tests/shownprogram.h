@@ -19,6 +19,11 @@ protected:
 	void press(int button) { clickAt(s.display, buttonX(), buttonY(button), 1); }
 	// PRINT MAP; once its dump is there, every earlier event was handled.
 	int printed(int milliseconds);
+	// A button is highlighted when its window shows the foreground colour.
+	int highlighted(int button);
+	// For the moments without a dump to wait on: the program may still be
+	// catching up with the events sent.
+	int settlesTo(int button, int expected);
 };
 
 #endif

@@ -739,6 +739,19 @@ int ShownProgram::printed(int milliseconds)
 	return waitForFile(path, milliseconds);
 }
 
+int ShownProgram::highlighted(int button)
+{
+	XImage *image = XGetImage(s.display, buttons[button], 1, 1, 1, 1, AllPlanes, ZPixmap);
+	unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+	XDestroyImage(image);
+	return pixel == black;
+}
+
+int ShownProgram::settlesTo(int button, int expected)
+{
+	return waitUntil([&] { return highlighted(button) == expected; }, 2000);
+}
+
 void coverAndUncover(Display *display, int width, int height)
 {
 	XSetWindowAttributes attributes;

@@ -3,10 +3,13 @@
 // and a program started by a test ends with it.
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,9 +35,23 @@ int ended(pid_t pid)
 	return stat.empty() || (state != std::string::npos && stat.compare(state, 3, ") Z") == 0);
 }
 
+// Whether a server listens on the socket file.
+int answers(const std::string &socketPath)
+{
+	sockaddr_un address = {};
+	address.sun_family = AF_UNIX;
+	snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+	int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+	int connected = fd >= 0 && connect(fd, (sockaddr *)&address, sizeof address) == 0;
+	if (fd >= 0)
+		close(fd);
+	return connected;
+}
+
 // A stopped server acts on no SIGTERM, as one that lost it: it is killed
-// after the deadline, and its socket file is removed. (A server that picks
-// its own number takes no lock file.)
+// after the deadline, and its socket file is removed; a file of that name
+// is a new server's, which may take the number at once. (A server that
+// picks its own number takes no lock file.)
 TEST(TestSupport, StopServerEndsAServerThatIgnoresTheSignal)
 {
 	Server server = startServer({});
@@ -46,7 +63,7 @@ TEST(TestSupport, StopServerEndsAServerThatIgnoresTheSignal)
 	stopServer(&server);
 	EXPECT_LT(secondsSince(start), 8);
 	EXPECT_EQ(server.pid, 0);
-	EXPECT_FALSE(exists(socket));
+	EXPECT_TRUE(!exists(socket) || answers(socket));
 }
 
 // An "Xvfb" that never writes its display number is given up at the bound.
