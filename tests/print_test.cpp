@@ -1093,16 +1093,24 @@ TEST(PrintFailures, AStopSignalWhileWritingRemovesTheTemporaryFile)
 		ASSERT_GT(pid, 0);
 		EXPECT_TRUE(waitUntil([&] { return filesIn(dir.path).size() == 2; }, 10000));
 		// The PNG's compressing thread blocks the signal, so its handler runs on
-		// the drawing thread.
-		std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-		EXPECT_TRUE(waitUntil([&] { return filesIn(tasks).size() == 2; }, 10000));
-		for (const std::string &task : filesIn(tasks)) {
-			std::smatch blocked;
-			std::string status = readFile(tasks + "/" + task + "/status");
-			ASSERT_TRUE(std::regex_search(status, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)"))) << status;
-			bool blocks = std::stoull(blocked[1], nullptr, 16) >> (signal - 1) & 1;
-			EXPECT_EQ(blocks, task != std::to_string(pid)) << "thread " << task;
-		}
+		// the drawing thread, which blocks it too until that thread has started.
+		std::string tasks = "/proc/" + std::to_string(pid) + "/task", masks;
+		auto eachAsMeant = [&] {
+			std::vector<std::string> all = filesIn(tasks);
+			int meant = all.size() == 2;
+			masks = "";
+			for (const std::string &task : all) {
+				std::smatch blocked;
+				std::string status = readFile(tasks + "/" + task + "/status");
+				if (!std::regex_search(status, blocked, std::regex("SigBlk:\\s*([0-9a-f]+)")))
+					return 0;
+				bool blocks = std::stoull(blocked[1], nullptr, 16) >> (signal - 1) & 1;
+				meant = meant && blocks == (task != std::to_string(pid));
+				masks += "thread " + task + (blocks ? " blocks it\n" : " takes it\n");
+			}
+			return meant;
+		};
+		EXPECT_TRUE(waitUntil(eachAsMeant, 10000)) << masks;
 		kill(pid, signal);
 		EXPECT_EQ(waitForExit(pid, 30000), 1);
 		EXPECT_EQ(readFile(scratch.path + "/stderr"), "hxm-print: Cannot write map.png: Interrupted system call\n");
