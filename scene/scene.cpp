@@ -45,6 +45,7 @@ struct Disc {
 static const Disc zoneDisc = { -45, -45, 90 };
 static const Disc glyphClearing = { -12, -15, 24 };
 static const Disc glyphDisc = { -10, -13, 20 };
+static const Disc capitalRing = { -16, -19, 32 };
 static const Disc gasGiantClearing = { 26, -30, 13 };
 static const Disc gasGiantDisc = { 28, -28, 9 };
 // The asteroid glyph: four small discs.
@@ -245,14 +246,36 @@ static void addBaseIcons(Scene *scene, const World &world, HexPoint centre)
 // unknown one ("?", "-", a blank) does not.
 static int isHighPopulation(char digit) { return digit == '9' || (digit >= 'A' && digit <= 'Z'); }
 
-static void addLabels(Scene *scene, const World &world, HexPoint centre,
-                      const DisplayToggles &toggles)
+namespace {
+// What a sector's map adds to a world: its allegiance code in full, where
+// the world's own would merge two, and whether it is a capital.
+struct WorldMarksShown {
+	const char *allegiance;   // null: the world's own
+	int capital;
+};
+}  // namespace
+
+static const WorldMarksShown noMarks = { nullptr, 0 };
+
+// Of the world in sector column `column` and row `row`, 0-based.
+static WorldMarksShown marksOf(const SectorMap *map, int column, int row)
+{
+	int columns = sectorSubsectorColumns * gridColumns;
+	if (!map || column < 0 || column >= columns || row < 0 || row >= sectorSubsectorRows * gridRows)
+		return noMarks;
+	const char *code = map->allegiances[row * columns + column];
+	return { code[0] ? code : nullptr, map->capitals[row * columns + column] };
+}
+
+static void addLabels(Scene *scene, const World &world, HexPoint centre, const DisplayToggles &toggles,
+                      const WorldMarksShown &marks)
 {
 	int x = centre.x, y = centre.y;
 	addCentred(scene, thinPen, x, y + hexNumberY, world.hexText);
 	addText(scene, boldPen, boldText, fromX, x + starportX, y + starportY, world.starport, 1);
 	if (toggles.showAllegiance)
-		addCentred(scene, thinPen, x + allegianceX, y + lowerLabelsY, world.allegiance);
+		addCentred(scene, thinPen, x + allegianceX, y + lowerLabelsY,
+		           marks.allegiance ? marks.allegiance : world.allegiance);
 	if (toggles.showTradeCodes)
 		addCentred(scene, thinPen, x + tradeCodesX, y + lowerLabelsY, world.tradeCodes);
 	int bold = isHighPopulation(world.uwp[uwpPopulation]);
@@ -261,14 +284,17 @@ static void addLabels(Scene *scene, const World &world, HexPoint centre,
 		addCentred(scene, smallPen, x, y + uwpY, world.uwp);
 }
 
-// The world drawn in hex (column, row) of the canvas.
-static void addWorld(Scene *scene, const World &world, int column, int row, const DisplayToggles &toggles)
+// The world drawn in hex (column, row) of the canvas; a capital ringed.
+static void addWorld(Scene *scene, const World &world, int column, int row, const DisplayToggles &toggles,
+                     const WorldMarksShown &marks = noMarks)
 {
 	HexPoint centre = hexCentre(column, row);
 	addZone(scene, world, centre);
 	addGlyphAndGasGiant(scene, world, centre);
+	if (marks.capital)
+		addOneDisc(scene, discOutlines, ringPen, centre, capitalRing);
 	addBaseIcons(scene, world, centre);
-	addLabels(scene, world, centre, toggles);
+	addLabels(scene, world, centre, toggles, marks);
 }
 
 static void startScene(Scene *scene, int width, int height)
@@ -527,10 +553,11 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 		for (int across = 0; across < window.across; across++) {
 			const Subsector &subsector = map.subsectors[(window.top + down) * sectorSubsectorColumns +
 			                                            window.left + across];
+			int left = (window.left + across) * gridColumns, top = (window.top + down) * gridRows;
 			for (int i = 0; i < subsector.worldCount; i++) {
 				const World &world = subsector.worlds[i];
 				addWorld(scene, world, across * gridColumns + world.column, down * gridRows + world.row,
-				         toggles);
+				         toggles, marksOf(&map, left + world.column, top + world.row));
 			}
 		}
 }
@@ -558,9 +585,10 @@ static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &
 		addSegments(scene, borderPen, subsector.fileBorders, subsector.fileBorderCount);
 	if (map && look.named)
 		addPolityNames(scene, *map, canvas);
+	int left = index % sectorSubsectorColumns * gridColumns, top = index / sectorSubsectorColumns * gridRows;
 	for (int i = 0; i < subsector.worldCount; i++) {
 		const World &world = subsector.worlds[i];
-		addWorld(scene, world, world.column, world.row, toggles);
+		addWorld(scene, world, world.column, world.row, toggles, marksOf(map, left + world.column, top + world.row));
 	}
 }
 

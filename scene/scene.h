@@ -198,7 +198,10 @@ struct SectorLabel {
 	SectorCell at;
 };
 
-enum { sectorPolities = 120, sectorLabels = 120, sectorCells = sceneHexes };
+enum {
+	sectorPolities = 120, sectorLabels = 120, sectorCells = sceneHexes,
+	sectorHexes = sectorSubsectorColumns * gridColumns * sectorSubsectorRows * gridRows, allegianceCodeCapacity = 4,
+};
 
 // What a canvas of the sector draws: each subsector's worlds and name, and
 // the routes and bordered regions of the whole sector (the subsectors' own
@@ -216,6 +219,11 @@ struct SectorMap {
 	int32_t polityCount;
 	SectorLabel labels[sectorLabels];
 	int32_t labelCount;
+	// Of each hex, by row * 32 + column: its world's allegiance code in full
+	// where hxm's two characters would merge it with another code of the
+	// sector (else empty), and whether the world is a capital.
+	char allegiances[sectorHexes][allegianceCodeCapacity + 1];
+	uint8_t capitals[sectorHexes];
 };
 
 // How a sector's canvas shows its polities: borders in their own colours

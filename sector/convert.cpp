@@ -1,5 +1,6 @@
 // From a sector's fields to the fields hxm reads, and into the sector
 // being read.
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -224,6 +225,11 @@ int takeWorld(const SourceWorld &source, long long line, Conversion &conversion)
 	if (!claimHex(place, source.hex, line, conversion))
 		return -1;
 	int index = subsectorOf(place);
+	std::vector<std::string> remarks = words(source.remarks);
+	bool capital = std::any_of(remarks.begin(), remarks.end(),
+	                           [](const std::string &word) { return word == "Cp" || word == "Cs" || word == "Cx"; });
+	conversion.sector.marks[(place.row - 1) * sectorColumns + place.column - 1] = { toLatin1(source.allegiance),
+	                                                                                 capital };
 	SubsectorPart &part = conversion.sector.subsectors[index];
 	part.worlds.push_back(convertWorld(source, line, part.counts, conversion.diagnostics));
 	return index;

@@ -63,7 +63,7 @@ static bool takeMetadata(InputFile &input, const std::string &path, bool named, 
 	}
 	if (metadata.unreadable)
 		diagnostics.warn(path + ": " + std::to_string(metadata.unreadable) +
-		                 " subsectors, routes or borders skipped (an index, hex or offset not understood)");
+		                 " subsectors, routes, borders or labels skipped (an index, hex or offset not understood, or a label without text)");
 	if (metadata.gappedBorders)
 		diagnostics.warn(path + ": " + std::to_string(metadata.gappedBorders) +
 		                 " borders with gaps in their perimeter, bridged along the shortest hex path (the first at " +

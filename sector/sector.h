@@ -8,6 +8,7 @@
 #define HXM_SECTOR_H
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ struct SectorRegion {
 	std::vector<HexSide> sides;
 };
 
+// What the map shows of a world beyond its hxm line: its allegiance code
+// as written (Latin-1) and whether its remarks name it a capital (Cp, Cs, Cx).
+struct WorldMarks {
+	std::string allegiance;
+	bool capital = false;
+};
+
 struct Sector {
 	SectorFormat format = unknownFormat;
 	RankedName name;
@@ -71,6 +79,7 @@ struct Sector {
 	std::vector<SectorRoute> routes;
 	int routesOutside = 0;   // of the metadata, left out: both ends in neighbouring sectors
 	long long linesWithText = 0;   // of the data file: lines that are not blank
+	std::map<int, WorldMarks> marks;      // of each world taken, by (row - 1) * 32 + column - 1
 	std::vector<SectorRegion> regions;   // of the metadata, in its order
 	std::vector<MetadataLabel> labels;
 	std::vector<std::pair<std::string, std::string>> borderColours;   // the stylesheet's, by allegiance
@@ -114,6 +123,9 @@ bool subsectorRecord(const Sector &sector, int index, Subsector &out);
 // Every border side of the sector once: a hex of the sector and its side.
 std::vector<HexSide> sectorBorderSides(const Sector &sector);
 void listSubsectors(FILE *out, const Sector &sector);
+// The allegiance codes of the sector that hxm's two characters would merge,
+// each group sorted, the groups by their two characters: { "CsIm", "CsZh" }.
+std::vector<std::vector<std::string>> mergedAllegiances(const Sector &sector);
 // What the conversion dropped of the subsectors `first` to `last`, for their messages.
 ConversionCounts countsOf(const Sector &sector, int first, int last);
 

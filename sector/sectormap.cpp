@@ -75,10 +75,14 @@ std::string sectorName(const Sector &sector)
 	return sector.name.text.empty() ? "Sector" : sector.name.text;
 }
 
+static void copyField(const std::string &text, char *field)
+{
+	memcpy(field, text.c_str(), text.size() + 1);
+}
+
 static void copyLatin1(const std::string &utf8, char *field)
 {
-	std::string text = toLatin1(utf8).substr(0, titleCapacity);
-	memcpy(field, text.c_str(), text.size() + 1);
+	copyField(toLatin1(utf8).substr(0, titleCapacity), field);
 }
 
 // A route given twice, either way round, is drawn once: a line drawn over
@@ -203,6 +207,21 @@ static void fillLabels(const Sector &sector, SectorMap *map, const ColourLookup 
 	}
 }
 
+// The codes in full where two would merge, and the capitals.
+static void fillMarks(const Sector &sector, SectorMap *map)
+{
+	std::set<std::string> merged;
+	for (const std::vector<std::string> &codes : mergedAllegiances(sector))
+		merged.insert(codes.begin(), codes.end());
+	memset(map->allegiances, 0, sizeof map->allegiances);
+	memset(map->capitals, 0, sizeof map->capitals);
+	for (const auto &[hex, marks] : sector.marks) {
+		if (merged.count(marks.allegiance))
+			copyField(marks.allegiance.substr(0, allegianceCodeCapacity), map->allegiances[hex]);
+		map->capitals[hex] = marks.capital;
+	}
+}
+
 bool fillSectorMap(const Sector &sector, SectorMap *map, const ColourLookup &lookup)
 {
 	for (int index = 0; index < subsectorCount; index++) {
@@ -214,6 +233,7 @@ bool fillSectorMap(const Sector &sector, SectorMap *map, const ColourLookup &loo
 	fillRoutes(sector.routes, map);
 	fillPolities(sector, map, lookup);
 	fillLabels(sector, map, lookup);
+	fillMarks(sector, map);
 	return true;
 }
 
@@ -238,4 +258,6 @@ void fillSectorLines(const std::vector<SectorRoute> &routes, const std::vector<H
 	map->sideCount = 0;
 	appendSides(sides, map);
 	map->cellCount = map->polityCount = map->labelCount = 0;
+	memset(map->allegiances, 0, sizeof map->allegiances);
+	memset(map->capitals, 0, sizeof map->capitals);
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <set>
 
 #include "sector/sector.h"
 #include "sector/text.h"
@@ -104,8 +106,40 @@ static std::string subsectorsCalled(int first, int last)
 	return first == last ? "subsector " + letters : "subsectors " + letters + "-" + char('A' + last);
 }
 
+std::vector<std::vector<std::string>> mergedAllegiances(const Sector &sector)
+{
+	std::map<std::string, std::set<std::string>> byCut;
+	for (const auto &[hex, marks] : sector.marks)
+		byCut[marks.allegiance.substr(0, allegianceWidth)].insert(marks.allegiance);
+	std::vector<std::vector<std::string>> merged;
+	for (const auto &[cut, codes] : byCut)
+		if (codes.size() > 1)
+			merged.emplace_back(codes.begin(), codes.end());
+	return merged;
+}
+
+// "CsIm and CsZh", "NaHu, NaVa and NaXX".
+static std::string listed(const std::vector<std::string> &codes)
+{
+	std::string text;
+	for (size_t i = 0; i < codes.size(); i++)
+		text += (i == 0 ? "" : i + 1 == codes.size() ? " and " : ", ") + escapedControls(codes[i]);
+	return text;
+}
+
 void reportWritten(const Sector &sector, int first, int count, const Diagnostics &diagnostics)
 {
+	std::set<std::string> written;   // the codes cut in the files written
+	for (const auto &[hex, marks] : sector.marks) {
+		int index = subsectorOf({ hex % sectorColumns + 1, hex / sectorColumns + 1 });
+		if (index >= first && index < first + count && marks.allegiance.size() > allegianceWidth)
+			written.insert(marks.allegiance);
+	}
+	for (const std::vector<std::string> &codes : mergedAllegiances(sector))
+		if (std::any_of(codes.begin(), codes.end(), [&](const std::string &code) { return written.count(code); }))
+			diagnostics.warn("allegiances " + listed(codes) + (codes.size() == 2 ? " are both \"" : " are all \"") +
+			                 escapedControls(codes[0].substr(0, allegianceWidth)) +
+			                 "\" in hxm's files; maps of the sector show them in full");
 	for (int index = first; index < first + count; index++) {
 		const SubsectorPart &part = sector.subsectors[index];
 		warnBeyond(diagnostics, part.routeCount, routeTable, 'A' + index);

@@ -1585,6 +1585,36 @@ TEST(PrintPolities, FillsAndNamesOnEveryView)
 	EXPECT_EQ(text.find("Vossine League"), std::string::npos) << text;   // its region lies in B
 }
 
+// Codes that two characters would merge (CsIm, CsZh) are shown in full and
+// said; others as hxm's files hold them; a capital (Cp) is ringed.
+TEST(PrintPolities, MergedCodesInFullAndCapitalsRinged)
+{
+	const std::string file = sectorFixture("polities.sec");
+	TempDir dir;
+	PrintRun run = runPrint({ "-o", "map.pdf", file }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	EXPECT_NE(run.errors.find("hxm-print: allegiances CsIm and CsZh are both \"Cs\" in hxm's files; maps of the "
+	                          "sector show them in full\n"), std::string::npos) << run.errors;
+	std::string text = commandOutput("pdftotext " + dir.path + "/map.pdf -");
+	for (const char *code : { "CsIm", "CsZh", "Vo", "Kr" })
+		EXPECT_NE(text.find(code), std::string::npos) << code << " in " << text;
+	run = runPrint({ "-o", "map.png", file }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	Image image = decodePng(dir.path + "/map.png");
+	ASSERT_FALSE(image.rgb.empty());
+	// The ring's left edge beside the glyph: Orrinhold (0303) has it, Kerrow (0313) not.
+	auto darkest = [&](int column, int row) {
+		HexPoint anchor = anchorPoint(column, row);
+		int x = anchor.x - 16, y = anchor.y + mapYOffset - 3;
+		uint32_t least = 0xffffff;
+		for (int dx = -1; dx <= 1; dx++)
+			least = std::min(least, image.at(x + dx, y) & 0xff);
+		return least;
+	};
+	EXPECT_LT(darkest(2, 2), 0x40u);
+	EXPECT_EQ(darkest(2, 12), 0xffu);
+}
+
 // The probes fail for what a map pieced together from subsector maps
 // would show: a route in two halves, erased across the boundary by the
 // margins; a border side drawn by both subsectors; one drawn by neither.
@@ -1718,7 +1748,12 @@ TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
 		EXPECT_EQ(infoField(commandOutput("pdfinfo '" + folderPdf + "'"), "Pages"), "17");
 		std::string text = commandOutput("pdftotext '" + folderPdf + "' -");
 		EXPECT_NE(text.find(c.name), std::string::npos);
-		EXPECT_EQ(text, commandOutput("pdftotext '" + filePdf + "' -")) << c.file;
+		// The generated sector's maps show its polities' names and its
+		// allegiance codes in full where two would merge, which the folder's
+		// files do not hold.
+		if (c.name == "Seamfold") {
+			EXPECT_EQ(text, commandOutput("pdftotext '" + filePdf + "' -")) << c.file;
+		}
 		if (c.name == "Seamfold") {
 			EXPECT_EQ(bookmarks(readFile(folderPdf)), bookmarks(readFile(filePdf)));
 		}
@@ -1748,9 +1783,11 @@ TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
 		// The pictures: the same but for the smoothing where routes cross,
 		// which their order changes; on the fixture, the folder's probed
 		// where the sector file's scene draws its routes and borders.
+		// The generated sector's capitals are ringed and its merged codes in
+		// full on the sector file's map alone.
 		Image fromFile = decodePng(dir.path + "/file.png"), fromFolder = decodePng(dir.path + "/folder.png");
-		EXPECT_EQ(pixelsApart(fromFile, fromFolder, 8), 0) << c.file;
 		if (c.name == "Seamfold") {
+			EXPECT_EQ(pixelsApart(fromFile, fromFolder, 8), 0) << c.file;
 			buildSectorScene(folderMap, wholeSector, "Seamfold", allLabelsShown, &fileCanvas.drawn.scene);
 			EXPECT_EQ(routeFaults(fileCanvas.drawn.scene, folderMap, wholeSector), "");
 			EXPECT_EQ(borderFaults(fileCanvas.drawn.scene), "");

@@ -95,6 +95,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: " + classic + ":14: no UWP after a hex number; skipped\n"
 		  "hxm-sector: " + classic + ":15: no hex number 0101 to 3240 (\"3341\"); skipped\n"
 		  "hxm-sector: " + classic + ":16: no PBG (three digits, \"?\" or \"X\") after the UWP; skipped\n"
+		  "hxm-sector: allegiances Im and ImDd are both \"Im\" in hxm's files; maps of the sector show them in full\n"
 		  "hxm-sector: subsector C: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: subsector C: 1 allegiances cut to two characters\n" },
 		{ "-s C -t 'Tab test' - <" + sectorFixture("tab.tsv"),
@@ -108,6 +109,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: stdin:8: no UWP (\"notauwp\"); skipped\n"
 		  "hxm-sector: no metadata for standard input"
 		  " (tab-delimited files hold no routes or borders; -m names the metadata)\n"
+		  "hxm-sector: allegiances Im and ImDd are both \"Im\" in hxm's files; maps of the sector show them in full\n"
 		  "hxm-sector: subsector C: 3 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: subsector C: 2 allegiances cut to two characters\n" },
 		{ "-s C " + column,
@@ -118,6 +120,7 @@ TEST(SectorTool, WhatEachFixtureGives)
 		  "hxm-sector: " + column + ":5: name \"Fourteen Chars\" written as \"Fourteen Char\"\n"
 		  "hxm-sector: " + column + ":8: no UWP (\"D766523\"); skipped\n"
 		  "hxm-sector: no metadata in " + sectorFixture("column.xml") + noColumnMetadata +
+		  "hxm-sector: allegiances Im and ImDd are both \"Im\" in hxm's files; maps of the sector show them in full\n"
 		  "hxm-sector: subsector C: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: subsector C: 2 allegiances cut to two characters\n" },
 		{ column,   // subsector A by default

@@ -191,6 +191,7 @@ TEST(SectorInput, RealFilesReadRight)
 		  "hxm-sector: shifted.txt:7: name \"Twenty-One Characters\" written as \"Twenty-One Ch\"\n"
 		  "hxm-sector: no metadata in shifted.xml"
 		  " (column-delimited files hold no routes or borders; -m names the metadata)\n"
+		  "hxm-sector: allegiances Im and ImDd are both \"Im\" in hxm's files; maps of the sector show them in full\n"
 		  "hxm-sector: subsector C: 2 remarks dropped (not two-character trade codes, or beyond the fifth)\n"
 		  "hxm-sector: subsector C: 2 allegiances cut to two characters\n" },
 		{ "-m neighbours.xml gap.sec",
