@@ -16,12 +16,14 @@
 #include "state/options.h"
 #include "subsector/visible.h"
 
+namespace {
 // What was said while the file was read as a subsector file.
 struct HeldMessages {
 	char *text;
 	size_t size;
 	FILE *stream;
 };
+}  // namespace
 
 // Whether the sector holds it: 1 read, 0 failed (said), -1 not a sector.
 static int readSector(void)
