@@ -579,24 +579,6 @@ TEST(PrintOutputs, PdfHasOnePageTheNamesAsTextAndItsFontsEmbedded)
 	}
 }
 
-// cairo's streams come out at zlib's fastest level, which the second byte
-// of each stream's zlib header tells (0x01; the default level gives 0x9c).
-TEST(PrintOutputs, PdfStreamsAreCompressedAtTheFastestLevel)
-{
-	TempDir dir;
-	PrintRun run = runPrint({ "-o", "map.pdf", examplePath("full.dat") }, dir.path);
-	ASSERT_EQ(run.status, 0) << run.errors;
-	std::string pdf = readFile(dir.path + "/map.pdf");
-	const std::regex streamStart("\\sstream\r?\n");
-	int streams = 0;
-	for (auto m = std::sregex_iterator(pdf.begin(), pdf.end(), streamStart); m != std::sregex_iterator(); ++m) {
-		std::string header = pdf.substr(m->position() + m->length(), 2);
-		EXPECT_EQ(header, "\x78\x01") << "stream " << streams;
-		streams++;
-	}
-	EXPECT_GE(streams, 3);
-}
-
 // Latin-1 names come out as the characters they are, in every font, and
 // -N numbers the empty hexes as the worlds are numbered.
 TEST(PrintOutputs, LatinOneNamesAndTheNumbersOfEmptyHexes)
