@@ -26,7 +26,8 @@ enum { noSlot = -1 };
 static const OptionRow optionTable[] = {
 	{ "-o",  "output",          nullptr, &PrintOptions::output,     noSlot,     "specifies the output file, .pdf, .svg or .png" },
 	{ "-r",  "dpi",             nullptr, &PrintOptions::resolution, noSlot,     "specifies the resolution of a PNG (96)" },
-	{ "-P",  "a4|letter|fit",   nullptr, &PrintOptions::page,       noSlot,     "specifies the page of a PDF (a4)" },
+	{ "-P",  "page",            nullptr, &PrintOptions::page,       noSlot,     "a5-a0, letter, legal, tabloid, WxHmm or fit (a4)" },
+	{ "-L",  nullptr,           &PrintOptions::landscape, nullptr,  noSlot,     "sets every page of a PDF in landscape" },
 	{ "-s",  "letter",          nullptr, &PrintOptions::subsector,  noSlot,     "draws one subsector of a sector file, A to P" },
 	{ "-q",  "quadrant",        nullptr, &PrintOptions::quadrant,   noSlot,     "draws a quadrant: alpha, beta, gamma or delta" },
 	{ "-a",  nullptr,           &PrintOptions::atlas, nullptr,      noSlot,     "writes an atlas PDF: the sector, then A to P" },

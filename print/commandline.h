@@ -31,6 +31,7 @@ struct PrintOptions {
 	bool help = false;      // --help: the usage on standard output
 	bool version = false;   // --version: the name and the version
 	bool fill = false;                      // polities' regions tinted
+	bool landscape = false;                 // every page turned
 };
 
 // False after a bad command line, having written at most one message.

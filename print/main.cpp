@@ -94,12 +94,13 @@ static bool chooseTarget(const PrintOptions &options, Target *target)
 		return false;
 	}
 	std::string page = options.page.value_or("a4");
-	target->settings.page = pageNamed(page);
-	if (!target->settings.page) {
-		fprintf(stderr, "%s: %s: unknown page; use a4, letter or fit\n", program,
+	std::optional<PageSize> size = pageNamed(page, options.landscape);
+	if (!size) {
+		fprintf(stderr, "%s: %s: unknown page; use a5 to a0, letter, legal, tabloid, WxHmm or fit\n", program,
 		        escapedControls(page).c_str());
 		return false;
 	}
+	target->settings.page = *size;
 	return checkChoice(options, *format);
 }
 
@@ -259,7 +260,7 @@ static bool printAtlas(const Drawing &drawing, const SectorTitles &titles)
 		return scene;
 	};
 	return writeTarget(drawing.options, drawing.target, [&](FILE *out, std::string *reason) {
-		return writeAtlas(out, atlas, *drawing.target.settings.page, reason);
+		return writeAtlas(out, atlas, drawing.target.settings.page, reason);
 	});
 }
 

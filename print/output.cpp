@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <regex>
 #include <vector>
 
 #include <cairo-pdf.h>
@@ -43,18 +44,47 @@ std::optional<OutputFormat> formatOf(const std::string &path)
 
 static const double pointsPerMm = 72 / 25.4, pointsPerUnit = 72.0 / screenDpi, pageMargin = 10 * pointsPerMm;
 
-static const PageSize pageSizes[] = {
-	{ "a4",     210 * pointsPerMm, 297 * pointsPerMm },
-	{ "letter", 8.5 * 72,          11 * 72 },
-	{ "fit",    0,                 0 },
+namespace {
+struct NamedPage {
+	const char *name;
+	double width, height;   // in points, upright
+};
+}  // namespace
+
+static const NamedPage namedPages[] = {
+	{ "a5",      148 * pointsPerMm, 210 * pointsPerMm },
+	{ "a4",      210 * pointsPerMm, 297 * pointsPerMm },
+	{ "a3",      297 * pointsPerMm, 420 * pointsPerMm },
+	{ "a2",      420 * pointsPerMm, 594 * pointsPerMm },
+	{ "a1",      594 * pointsPerMm, 841 * pointsPerMm },
+	{ "a0",      841 * pointsPerMm, 1189 * pointsPerMm },
+	{ "letter",  8.5 * 72,          11 * 72 },
+	{ "legal",   8.5 * 72,          14 * 72 },
+	{ "tabloid", 11 * 72,           17 * 72 },
+	{ "fit",     0,                 0 },
 };
 
-const PageSize *pageNamed(const std::string &name)
+enum { smallestPageMm = 30, largestPageMm = 5000 };
+
+// "210x297mm": whole or decimal millimetres.
+static std::optional<PageSize> pageOfMillimetres(const std::string &name, bool landscape)
 {
-	for (const PageSize &page : pageSizes)
+	std::smatch sides;
+	if (!std::regex_match(name, sides, std::regex("([0-9]{1,4}(\\.[0-9]+)?)x([0-9]{1,4}(\\.[0-9]+)?)mm")))
+		return std::nullopt;
+	double width = std::stod(sides[1]), height = std::stod(sides[3]);
+	for (double side : { width, height })
+		if (side < smallestPageMm || side > largestPageMm)
+			return std::nullopt;
+	return PageSize{ width * pointsPerMm, height * pointsPerMm, landscape };
+}
+
+std::optional<PageSize> pageNamed(const std::string &name, bool landscape)
+{
+	for (const NamedPage &page : namedPages)
 		if (name == page.name)
-			return &page;
-	return nullptr;
+			return PageSize{ page.width, page.height, landscape };
+	return pageOfMillimetres(name, landscape);
 }
 
 int pixelsAt(int units, int dpi)
@@ -112,6 +142,12 @@ struct Placement {
 };
 }  // namespace
 
+// The scale of the map inside the margins of a page `width` x `height`.
+static double scaleOn(const Scene &scene, double width, double height)
+{
+	return std::min((width - 2 * pageMargin) / scene.width, (height - 2 * pageMargin) / scene.height);
+}
+
 static Placement placeOn(const Scene &scene, const PageSize &page, double strip)
 {
 	Placement placed = { page.width, page.height, 0, 0, pointsPerUnit };
@@ -120,10 +156,13 @@ static Placement placeOn(const Scene &scene, const PageSize &page, double strip)
 		placed.height = scene.height * pointsPerUnit + strip;
 		return placed;
 	}
-	placed.scale = std::min((page.width - 2 * pageMargin) / scene.width,
-	                        (page.height - 2 * pageMargin) / scene.height);
-	placed.x = (page.width - scene.width * placed.scale) / 2;
-	placed.y = (page.height - scene.height * placed.scale) / 2;
+	double shorter = std::min(page.width, page.height), longer = std::max(page.width, page.height);
+	bool turned = page.landscape || scaleOn(scene, longer, shorter) > scaleOn(scene, shorter, longer);
+	placed.width = turned ? longer : shorter;
+	placed.height = turned ? shorter : longer;
+	placed.scale = scaleOn(scene, placed.width, placed.height);
+	placed.x = (placed.width - scene.width * placed.scale) / 2;
+	placed.y = (placed.height - scene.height * placed.scale) / 2;
 	return placed;
 }
 
@@ -291,7 +330,7 @@ bool writeMap(FILE *out, const MapDrawing &drawing, const OutputSettings &settin
 {
 	switch (settings.format) {
 	case OutputFormat::pdf:
-		return writePdf(out, drawing, *settings.page, reason);
+		return writePdf(out, drawing, settings.page, reason);
 	case OutputFormat::svg:
 		return writeSvg(out, drawing, reason);
 	case OutputFormat::png:

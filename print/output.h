@@ -17,13 +17,16 @@ enum class OutputFormat { pdf, svg, png };
 // The format named by the extension of `path`, in any case.
 std::optional<OutputFormat> formatOf(const std::string &path);
 
-// A PDF page in points; a page of no size is the map's own.
+// A PDF page in points; a page of no size is the map's own. Each map is
+// set on it upright or turned, whichever shows the map larger, or turned
+// to landscape when that is asked for.
 struct PageSize {
-	const char *name;
 	double width, height;
+	bool landscape;
 };
 
-const PageSize *pageNamed(const std::string &name);
+// a5 to a0, letter, legal, tabloid, "WxHmm" (each side 30 to 5000 mm) or fit.
+std::optional<PageSize> pageNamed(const std::string &name, bool landscape);
 
 enum { minimumDpi = 10, maximumDpi = 2400, screenDpi = 96 };
 
@@ -36,7 +39,7 @@ struct MapDrawing {
 
 struct OutputSettings {
 	OutputFormat format;
-	const PageSize *page;
+	PageSize page;
 	int dpi;
 };
 

@@ -558,6 +558,15 @@ TEST(PrintOutputs, PdfHasOnePageTheNamesAsTextAndItsFontsEmbedded)
 		{ {}, "595.276 x 841.89 pts (A4)" },
 		{ { "-P", "letter" }, "612 x 792 pts (letter)" },
 		{ { "-Pfit" }, "577.5 x 810 pts" },
+		// Upright or turned, whichever shows the (upright) map larger; -L turns it.
+		{ { "-P", "a5" }, "419.528 x 595.276 pts" },
+		{ { "-P", "a0" }, "2383.94 x 3370.39 pts (A0)" },
+		{ { "-P", "a3", "-L" }, "1190.55 x 841.89 pts (A3)" },
+		{ { "-P", "legal" }, "612 x 1008 pts" },
+		{ { "-P", "tabloid" }, "792 x 1224 pts" },
+		{ { "-P", "300x150mm" }, "425.197 x 850.394 pts" },
+		{ { "-P", "300x150mm", "-L" }, "850.394 x 425.197 pts" },
+		{ { "-L", "-Pfit" }, "577.5 x 810 pts" },
 	};
 	for (const PageCase &page : pages) {
 		TempDir dir;
@@ -694,7 +703,7 @@ TEST(PrintOutputs, PngDecodesToThePixelsDrawn)
 		FILE *out = fopen(path.c_str(), "wb");
 		ASSERT_TRUE(out);
 		std::string reason;
-		EXPECT_TRUE(writeMap(out, { p->scene, p->palette, p->fonts, "" }, { OutputFormat::png, nullptr, dpi },
+		EXPECT_TRUE(writeMap(out, { p->scene, p->palette, p->fonts, "" }, { OutputFormat::png, {}, dpi },
 		                     &reason))
 		    << reason;
 		EXPECT_EQ(fclose(out), 0);
@@ -809,7 +818,9 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 		{ { "-r", "9", "-o", "m.png", data }, "hxm-print: 9: not a resolution from 10 to 2400 dpi\n" },
 		{ { "-r2401", data }, "hxm-print: 2401: not a resolution from 10 to 2400 dpi\n" },
 		{ { "-r", "300dpi", data }, "hxm-print: 300dpi: not a resolution from 10 to 2400 dpi\n" },
-		{ { "-P", "a5", data }, "hxm-print: a5: unknown page; use a4, letter or fit\n" },
+		{ { "-P", "a6", data }, "hxm-print: a6: unknown page; use a5 to a0, letter, legal, tabloid, WxHmm or fit\n" },
+		{ { "-P", "20x100mm", data }, "hxm-print: 20x100mm: unknown page; use a5 to a0, letter, legal, tabloid, WxHmm or fit\n" },
+		{ { "-P", "100x100", data }, "hxm-print: 100x100: unknown page; use a5 to a0, letter, legal, tabloid, WxHmm or fit\n" },
 		{ { "nosuch.dat" }, "hxm-print: Cannot open nosuch.dat: No such file or directory\n" },
 		{ { "" }, "hxm-print: Cannot open \"\": No such file or directory\n" },
 		{ { "-z", data }, "hxm-print: Unrecognized flag '-z'\n+" },
