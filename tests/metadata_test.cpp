@@ -27,15 +27,22 @@ void expectHex(SectorHex hex, int column, int row)
 	EXPECT_EQ(hex.row, row);
 }
 
-TEST(Metadata, ReadsNamesRoutesAndBorders)
+// A fixture of the sector folder; its reason when it cannot be read.
+std::string readFixture(const char *name, SectorMetadata &metadata)
 {
-	FILE *input = fopen(FIXTURES "/sector/sample-metadata.xml", "r");
-	ASSERT_TRUE(input);
-	SectorMetadata metadata;
+	FILE *input = fopen((std::string(FIXTURES "/sector/") + name).c_str(), "r");
+	if (!input)
+		return std::string("cannot open ") + name;
 	std::string error;
 	bool ok = readMetadata(input, metadata, error);
 	fclose(input);
-	ASSERT_TRUE(ok) << error;
+	return ok ? "" : error;
+}
+
+TEST(Metadata, ReadsNamesRoutesAndBorders)
+{
+	SectorMetadata metadata;
+	ASSERT_EQ(readFixture("sample-metadata.xml", metadata), "");
 	EXPECT_EQ(metadata.name, "Cindermark Reach");
 	EXPECT_EQ(metadata.subsectorNames[0], "Ferr\xc3\xa9 Deep");
 	EXPECT_EQ(metadata.subsectorNames[2], "Vantor");
@@ -63,13 +70,8 @@ TEST(Metadata, ReadsNamesRoutesAndBorders)
 // stylesheet, only the border colours.
 TEST(Metadata, PolitiesLabelsAndTheStylesheetsBorderColours)
 {
-	FILE *input = fopen(FIXTURES "/sector/polities.xml", "r");
-	ASSERT_TRUE(input);
 	SectorMetadata metadata;
-	std::string error;
-	bool ok = readMetadata(input, metadata, error);
-	fclose(input);
-	ASSERT_TRUE(ok) << error;
+	ASSERT_EQ(readFixture("polities.xml", metadata), "");
 	ASSERT_EQ(metadata.borders.size(), 6u);
 	const MetadataBorder &first = metadata.borders[0];
 	EXPECT_EQ(first.allegiance, "CsIm");
