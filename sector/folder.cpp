@@ -78,14 +78,6 @@ static bool listFiles(const std::string &path, const Messages &messages, FolderF
 	return true;
 }
 
-// "a, b and c".
-static std::string listed(const std::vector<std::string> &paths)
-{
-	std::string text;
-	for (size_t i = 0; i < paths.size(); i++)
-		text += (i == 0 ? "" : i + 1 == paths.size() ? " and " : ", ") + escapedControls(paths[i]);
-	return text;
-}
 
 // Each file alone in its subsector, and at least one.
 static bool checkFiles(const std::string &path, const FolderFiles &found, const Messages &messages)
@@ -95,7 +87,7 @@ static bool checkFiles(const std::string &path, const FolderFiles &found, const 
 		const std::vector<std::string> &files = found.files[index];
 		if (files.size() < 2)
 			continue;
-		messages.say(listed(files) + (files.size() == 2 ? " both" : " all") + " hold subsector " +
+		messages.say(listedWithAnd(files) + (files.size() == 2 ? " both" : " all") + " hold subsector " +
 		                               char('A' + index) + "; keep one file a subsector");
 		single = false;
 	}

@@ -266,3 +266,11 @@ std::string helpAndVersionEntries()
 {
 	return usageEntry("--help", "writes this text") + usageEntry("--version", "writes the name and the version");
 }
+
+std::string listedWithAnd(const std::vector<std::string> &texts)
+{
+	std::string text;
+	for (size_t i = 0; i < texts.size(); i++)
+		text += (i == 0 ? "" : i + 1 == texts.size() ? " and " : ", ") + escapedControls(texts[i]);
+	return text;
+}

@@ -32,6 +32,8 @@ std::string fromLatin1(const std::string &latin1);
 // The text with each control character (C0, DEL, C1, as a byte or as UTF-8)
 // written as \xhh, so that quoting input cannot drive a terminal.
 std::string escapedControls(const std::string &text);
+// The texts escaped, as a message lists them: "a", "a and b", "a, b and c".
+std::string listedWithAnd(const std::vector<std::string> &texts);
 // At most `count` characters of valid UTF-8 text.
 std::string firstCharacters(const std::string &utf8, size_t count);
 

@@ -118,14 +118,6 @@ std::vector<std::vector<std::string>> mergedAllegiances(const Sector &sector)
 	return merged;
 }
 
-// "CsIm and CsZh", "NaHu, NaVa and NaXX".
-static std::string listed(const std::vector<std::string> &codes)
-{
-	std::string text;
-	for (size_t i = 0; i < codes.size(); i++)
-		text += (i == 0 ? "" : i + 1 == codes.size() ? " and " : ", ") + escapedControls(codes[i]);
-	return text;
-}
 
 void reportWritten(const Sector &sector, int first, int count, const Diagnostics &diagnostics)
 {
@@ -137,7 +129,7 @@ void reportWritten(const Sector &sector, int first, int count, const Diagnostics
 	}
 	for (const std::vector<std::string> &codes : mergedAllegiances(sector))
 		if (std::any_of(codes.begin(), codes.end(), [&](const std::string &code) { return written.count(code); }))
-			diagnostics.warn("allegiances " + listed(codes) + (codes.size() == 2 ? " are both \"" : " are all \"") +
+			diagnostics.warn("allegiances " + listedWithAnd(codes) + (codes.size() == 2 ? " are both \"" : " are all \"") +
 			                 escapedControls(codes[0].substr(0, allegianceWidth)) +
 			                 "\" in hxm's files; maps of the sector show them in full");
 	for (int index = first; index < first + count; index++) {
