@@ -1,14 +1,17 @@
 // Speed of a full redraw of a full subsector into a pixmap, and of a whole
 // print-only run. Needs DISPLAY; report medians: the machine is shared.
+//   render_bench [--long] [benchmark flags]
 // Both wait for another process (the server, the child) most of the time,
 // so their iterations are counted and sized by real time, not this
 // process's CPU time.
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -206,4 +209,25 @@ BENCHMARK(sectorWhole)->ArgsProduct({ { 0, 1 } })->Unit(benchmark::kMillisecond)
 
 BENCHMARK(sectorStep)->ArgsProduct({ { 0, 1 }, { 0, 1, 2 } })->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+// A run of a few seconds by default; --long repeats each benchmark 15
+// times and reports the medians. Flags given after these override them.
+int main(int argc, char **argv)
+{
+	static char shortRun[] = "--benchmark_min_time=0.05";
+	static char repetitions[] = "--benchmark_repetitions=15";
+	static char aggregates[] = "--benchmark_report_aggregates_only=true";
+	std::vector<char *> args = { argv[0] };
+	bool longRun = argc > 1 && strcmp(argv[1], "--long") == 0;
+	if (longRun)
+		args.insert(args.end(), { repetitions, aggregates });
+	else
+		args.push_back(shortRun);
+	args.insert(args.end(), argv + 1 + longRun, argv + argc);
+	int count = args.size();
+	benchmark::Initialize(&count, args.data());
+	if (benchmark::ReportUnrecognizedArguments(count, args.data()))
+		return 1;
+	benchmark::RunSpecifiedBenchmarks();
+	benchmark::Shutdown();
+	return 0;
+}
