@@ -352,13 +352,21 @@ static bool openInput(const PrintOptions &options, const Target &target, InputKi
 // A subsector file from which nothing was read, not even a title (a file of
 // hxm-sector's for a subsector without worlds has one), is no map: it is
 // said with why each sector format did not fit either.
-static bool readSubsectorInput(const PrintOptions &options, const std::string &unfit)
+// An empty input draws an empty grid, but replaces no file with it.
+static bool readSubsectorInput(const PrintOptions &options, const Target &target, const std::string &unfit)
 {
 	FILE *data = input.fromStart();
 	if (!data || !readSubsector(data, options.programName.c_str(), dataName(options).c_str(), &subsector))
 		return sayUnreadable(options);
-	if (subsector.worldCount || subsector.routeCount || subsector.fileBorderCount || subsector.title[0] ||
-	    unfit.empty())
+	if (subsector.worldCount || subsector.routeCount || subsector.fileBorderCount || subsector.title[0])
+		return true;
+	struct stat existing;
+	if (unfit.empty() && stat(target.path.c_str(), &existing) == 0) {
+		fprintf(stderr, "%s: %s holds no map; %s is not replaced\n", options.programName.c_str(),
+		        dataName(options).c_str(), escapedControls(target.path).c_str());
+		return false;
+	}
+	if (unfit.empty())
 		return true;
 	fprintf(stderr, "%s: %s: no world, route or border read; hxm subsector file: no title, world on the grid, "
 	        "route or border side; %s\n", options.programName.c_str(), dataName(options).c_str(), unfit.c_str());
@@ -392,7 +400,7 @@ int main(int argc, char **argv)
 	std::string unfit;
 	if (!chooseTarget(options, &target) || !openInput(options, target, &kind, &unfit))
 		return 1;
-	if (kind == subsectorFile && !readSubsectorInput(options, unfit))
+	if (kind == subsectorFile && !readSubsectorInput(options, target, unfit))
 		return 1;
 	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
 	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp },

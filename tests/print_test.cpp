@@ -985,6 +985,24 @@ TEST(PrintInput, AnOutputOntoItsInputIsRefused)
 	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "hard.png", "precious.pdf", "soft.png", "x.png" }));
 }
 
+// An empty input draws an empty grid into a new file, but replaces no
+// existing file with it.
+TEST(PrintInput, AnEmptyInputReplacesNoFile)
+{
+	TempDir dir;
+	const std::string earlier = "%PDF-1.5 an earlier map\n";
+	writeFile(dir.path + "/empty.dat", "");
+	writeFile(dir.path + "/kept.pdf", earlier);
+	PrintRun refused = runPrint({ "-o", "kept.pdf", "empty.dat" }, dir.path);
+	EXPECT_EQ(refused.status, 1);
+	EXPECT_EQ(refused.errors, "hxm-print: empty.dat holds no map; kept.pdf is not replaced\n");
+	EXPECT_EQ(readFile(dir.path + "/kept.pdf"), earlier);
+	PrintRun drawn = runPrint({ "-o", "new.pdf", "empty.dat" }, dir.path);
+	EXPECT_EQ(drawn.status, 0) << drawn.errors;
+	EXPECT_EQ(readFile(dir.path + "/new.pdf").compare(0, 5, "%PDF-"), 0);
+	EXPECT_EQ(filesIn(dir.path), (std::vector<std::string>{ "empty.dat", "kept.pdf", "new.pdf" }));
+}
+
 // A FIFO and a pipe (bash's <(...)) are read once, into memory: before, a
 // FIFO was opened twice and hung, and a pipe was read empty the second
 // time. Each draws what the regular file draws; an empty folder says what
