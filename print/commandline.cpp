@@ -31,6 +31,7 @@ static const OptionRow optionTable[] = {
 	{ "-s",  "letter",          nullptr, &PrintOptions::subsector,  noSlot,     "draws one subsector of a sector file, A to P" },
 	{ "-q",  "quadrant",        nullptr, &PrintOptions::quadrant,   noSlot,     "draws a quadrant: alpha, beta, gamma or delta" },
 	{ "-a",  nullptr,           &PrintOptions::atlas, nullptr,      noSlot,     "writes an atlas PDF: the sector, then A to P" },
+	{ "-nL", nullptr,           &PrintOptions::noListings, nullptr, noSlot,     "leaves the listings of the worlds out of an atlas" },
 	{ "-m",  "metadata",        nullptr, &PrintOptions::metadata,   noSlot,     "specifies a sector file's XML metadata" },
 	{ "-t",  "name",            nullptr, &PrintOptions::sectorName, noSlot,     "names the sector (a folder's: its own name)" },
 	{ "-bw", nullptr,           &PrintOptions::blackAndWhite, nullptr, noSlot, "indicates that black & white should be used" },

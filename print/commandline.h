@@ -22,6 +22,7 @@ struct PrintOptions {
 	std::optional<std::string> metadata;    // a sector file's XML metadata
 	std::optional<std::string> sectorName;  // of a sector file or a folder
 	bool atlas = false;
+	bool noListings = false;   // an atlas without its listings of worlds
 	ColourChoices colours;
 	bool blackAndWhite = false;
 	bool hideAllegiance = false;

@@ -10,6 +10,7 @@
 
 #include "print/commandline.h"
 #include "print/hexnumbers.h"
+#include "print/listing.h"
 #include "print/output.h"
 #include "print/outputfile.h"
 #include "cairo/replay.h"
@@ -141,6 +142,7 @@ static bool writeOutput(const PrintOptions &options, const Target &target, const
 // page drawn.
 static DataInput input;
 static Subsector subsector;
+static Sector sector;   // of a sector file
 static SectorMap sectorMap;
 static Scene scene;
 
@@ -243,21 +245,32 @@ static void buildCanvas(const Drawing &drawing, const SectorWindow &window, cons
 		addSectorHexNumbers(sectorMap, window, &scene);
 }
 
-// Page 1 the whole sector, then A to P, each as its own map.
-static bool printAtlas(const Drawing &drawing, const SectorTitles &titles)
+// Page 1 the whole sector, then A to P, each as its own map followed by
+// the listing of its worlds when `listed` is given.
+static bool printAtlas(const Drawing &drawing, const SectorTitles &titles, const Sector *listed)
 {
-	AtlasDrawing atlas = { drawing.palette, drawing.fonts, titles.sector, {}, {} };
-	atlas.pages.push_back({ titles.sector, titles.sector });
+	AtlasDrawing atlas = { drawing.palette, drawing.fonts, titles.sector, {}, {}, {} };
+	atlas.pages.push_back({ titles.sector, titles.sector, "Sector", false });
+	std::vector<int> subsectorOfPage = { -1 };
 	for (int index = 0; index < subsectorCount; index++) {
-		std::string letter(1, char('A' + index));
-		atlas.pages.push_back({ letter + " " + titles.subsectors[index], "Subsector " + letter });
+		std::string letter(1, char('A' + index)), title = letter + " " + titles.subsectors[index];
+		atlas.pages.push_back({ title, "Subsector " + letter, letter, false });
+		subsectorOfPage.push_back(index);
+		if (!listed)
+			continue;
+		atlas.pages.push_back({ title + ", worlds", "Subsector " + letter + ", worlds", letter + " worlds", true });
+		subsectorOfPage.push_back(index);
 	}
 	atlas.sceneOf = [&](int page) -> const Scene & {
 		if (page == 0)
 			buildCanvas(drawing, wholeSector, titles.sector);
 		else
-			buildSubsectorPage(drawing, page - 1);
+			buildSubsectorPage(drawing, subsectorOfPage[page]);
 		return scene;
+	};
+	atlas.tableOf = [&](int page) {
+		int index = subsectorOfPage[page];
+		return worldListing(listed->subsectors[index], "The worlds of " + titles.subsectors[index]);
 	};
 	return writeTarget(drawing.options, drawing.target, [&](FILE *out, std::string *reason) {
 		return writeAtlas(out, atlas, drawing.target.settings.page, reason);
@@ -268,7 +281,6 @@ static bool printAtlas(const Drawing &drawing, const SectorTitles &titles)
 // the sector, not its subsectors' titles.
 static bool readSectorFile(const PrintOptions &options, SectorTitles *titles)
 {
-	Sector sector;
 	FILE *data = input.fromStart();
 	if (!data)
 		return sayUnreadable(options);
@@ -303,8 +315,9 @@ static bool printSector(const Drawing &drawing, bool folder)
 	SectorTitles titles;
 	if (!(folder ? readFolder(options, &titles) : readSectorFile(options, &titles)))
 		return false;
+	// A folder's files keep no more of a world than its map shows: no listings.
 	if (options.atlas)
-		return printAtlas(drawing, titles);
+		return printAtlas(drawing, titles, folder || options.noListings ? nullptr : &sector);
 	if (options.subsector)
 		return printSubsector(drawing, subsectorIndex(*options.subsector));
 	std::string title = canvasTitle(titles.sector, options);

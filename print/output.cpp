@@ -196,63 +196,269 @@ static bool writePdf(FILE *out, const MapDrawing &drawing, const PageSize &page,
 // the right, in the middle of the bottom margin or strip.
 static const double footStrip = 10 * pointsPerMm, footSize = 9;
 
-static void drawFoot(cairo_t *cr, const AtlasDrawing &atlas, int index, const Placement &placed)
+static void setInk(cairo_t *cr, const PrintPalette &palette)
+{
+	const Rgb &ink = palette.colours[foreground];
+	cairo_set_source_rgb(cr, ink.red / 255.0, ink.green / 255.0, ink.blue / 255.0);
+}
+
+static void drawFoot(cairo_t *cr, const AtlasDrawing &atlas, int index, int number, const Placement &placed)
 {
 	cairo_identity_matrix(cr);
 	cairo_set_font_face(cr, atlas.fonts.face(normalText));
 	cairo_set_font_size(cr, footSize);
-	const Rgb &ink = atlas.palette.colours[foreground];
-	cairo_set_source_rgb(cr, ink.red / 255.0, ink.green / 255.0, ink.blue / 255.0);
+	setInk(cr, atlas.palette);
 	double baseline = placed.height - footStrip / 2 + footSize / 3;
 	double left = placed.x + pageMargin * (placed.x == 0), right = placed.width - left;
 	cairo_move_to(cr, left, baseline);
 	cairo_show_text(cr, atlas.pages[index].foot.c_str());
-	std::string number = std::to_string(index + 1);
+	std::string digits = std::to_string(number);
 	cairo_text_extents_t extents;
-	cairo_text_extents(cr, number.c_str(), &extents);
+	cairo_text_extents(cr, digits.c_str(), &extents);
 	cairo_move_to(cr, right - extents.x_advance, baseline);
-	cairo_show_text(cr, number.c_str());
+	cairo_show_text(cr, digits.c_str());
 }
 
-static void addBookmark(cairo_surface_t *surface, const AtlasDrawing &atlas, int index, int *parent)
+// A table's sizes in points, its gap between columns in characters, and
+// the narrowest that a wrapped column becomes.
+static const double largestTableText = 10, smallestTableText = 6, tableLeading = 1.25, headingScale = 1.3;
+enum { columnGap = 2, narrowestWrapped = 8, headingLines = 3 };
+
+namespace {
+// A table set as lines of the fixed-width font, its columns padded to line
+// up, each row's lines kept on one page.
+struct TableLayout {
+	std::string header;
+	std::vector<std::vector<std::string>> rows;   // each row's lines
+	double size;                                  // in points
+	int linesPerPage;
+};
+}  // namespace
+
+static size_t characterCount(const std::string &text)
 {
-	std::string link = "page=" + std::to_string(index + 1);
-	int id = cairo_pdf_surface_add_outline(surface, index ? *parent : CAIRO_PDF_OUTLINE_ROOT,
-	                                       escapedControls(atlas.pages[index].bookmark).c_str(), link.c_str(),
-	                                       index ? cairo_pdf_outline_flags_t(0) : CAIRO_PDF_OUTLINE_FLAG_OPEN);
-	if (!index)
-		*parent = id;
+	return characterStarts(text).size() - 1;
+}
+
+// The cell in pieces of at most `width` characters, broken after a blank
+// where there is one.
+static std::vector<std::string> wrapped(const std::string &cell, size_t width)
+{
+	std::vector<std::string> pieces;
+	std::vector<size_t> starts = characterStarts(cell);
+	size_t first = 0, count = starts.size() - 1;
+	while (count - first > width) {
+		size_t end = first + width;
+		while (end > first && cell[starts[end]] != ' ')
+			end--;
+		end = end == first ? first + width : end + 1;
+		pieces.push_back(trim(cell.substr(starts[first], starts[end] - starts[first])));
+		first = end;
+	}
+	pieces.push_back(cell.substr(starts[first]));
+	return pieces;
+}
+
+// One line of cells, each padded to its column's width.
+static std::string paddedLine(const std::vector<std::string> &cells, const std::vector<size_t> &widths)
+{
+	std::string line;
+	for (size_t column = 0; column < cells.size(); column++) {
+		size_t pad = column + 1 < cells.size() ? widths[column] - characterCount(cells[column]) + columnGap : 0;
+		line += cells[column] + std::string(pad, ' ');
+	}
+	return line;
+}
+
+static size_t lineWidth(const std::vector<size_t> &widths)
+{
+	size_t total = widths.empty() ? 0 : columnGap * (widths.size() - 1);
+	for (size_t width : widths)
+		total += width;
+	return total;
+}
+
+// The columns as wide as their widest cells, the widest narrowed until the
+// line fits `characters`.
+static std::vector<size_t> columnWidths(const TextTable &table, size_t characters)
+{
+	std::vector<size_t> widths;
+	for (const std::string &header : table.headers)
+		widths.push_back(characterCount(header));
+	for (const std::vector<std::string> &row : table.rows)
+		for (size_t column = 0; column < row.size(); column++)
+			widths[column] = std::max(widths[column], characterCount(row[column]));
+	while (lineWidth(widths) > characters) {
+		size_t &widest = *std::max_element(widths.begin(), widths.end());
+		if (widest <= narrowestWrapped)
+			break;
+		widest--;
+	}
+	return widths;
+}
+
+// `advance` is the font's advance at one point; `width` x `height` the
+// room inside the margins.
+static TableLayout layOut(const TextTable &table, double advance, double width, double height)
+{
+	std::vector<size_t> widths = columnWidths(table, size_t(width / (advance * smallestTableText)));
+	TableLayout layout = { paddedLine(table.headers, widths), {}, 0, 0 };
+	size_t lines = 0;
+	for (const std::vector<std::string> &row : table.rows) {
+		std::vector<std::vector<std::string>> pieces;
+		size_t count = 1;
+		for (size_t column = 0; column < row.size(); column++) {
+			pieces.push_back(wrapped(row[column], widths[column]));
+			count = std::max(count, pieces.back().size());
+		}
+		layout.rows.emplace_back();
+		for (size_t line = 0; line < count; line++) {
+			std::vector<std::string> cells;
+			for (const std::vector<std::string> &cell : pieces)
+				cells.push_back(line < cell.size() ? cell[line] : "");
+			layout.rows.back().push_back(paddedLine(cells, widths));
+		}
+		lines += count;
+	}
+	if (table.rows.empty())
+		layout.rows.push_back({ "No worlds." });
+	double across = width / (advance * std::max<size_t>(lineWidth(widths), 1));
+	double down = height / (tableLeading * (std::max<size_t>(lines, 1) + headingLines));
+	layout.size = std::max(smallestTableText, std::min({ largestTableText, across, down }));
+	layout.linesPerPage = std::max(1, int(height / (tableLeading * layout.size)) - headingLines);
+	return layout;
+}
+
+static void showLine(cairo_t *cr, const std::string &text, double x, double *y, double step)
+{
+	cairo_move_to(cr, x, *y);
+	cairo_show_text(cr, text.c_str());
+	*y += step;
+}
+
+// The rows from `first` that fit one page, under the heading and the
+// header; the row after them.
+static size_t drawTablePage(cairo_t *cr, const AtlasDrawing &atlas, const TextTable &table,
+                            const TableLayout &layout, size_t first)
+{
+	cairo_identity_matrix(cr);
+	setInk(cr, atlas.palette);
+	double step = layout.size * tableLeading, y = pageMargin + layout.size * headingScale;
+	cairo_set_font_face(cr, atlas.fonts.face(boldText));
+	cairo_set_font_size(cr, layout.size * headingScale);
+	showLine(cr, table.heading, pageMargin, &y, 2 * step);
+	cairo_set_font_size(cr, layout.size);
+	showLine(cr, layout.header, pageMargin, &y, step);
+	cairo_set_font_face(cr, atlas.fonts.face(normalText));
+	size_t row = first;
+	for (int used = 0; row < layout.rows.size(); row++) {
+		used += int(layout.rows[row].size());
+		if (used > layout.linesPerPage && row > first)
+			break;
+		for (const std::string &line : layout.rows[row])
+			showLine(cr, line, pageMargin, &y, step);
+	}
+	return row;
+}
+
+// The atlas being written: its surface, its pages so far and the last
+// one's placement, and the bookmark that holds the others.
+namespace {
+struct AtlasOutput {
+	Sink sink;
+	cairo_surface_t *surface = nullptr;
+	cairo_t *cr = nullptr;
+	int pages = 0;
+	int parent = 0;
+	Placement last = {};
+};
+}  // namespace
+
+static void startPage(AtlasOutput *output, const AtlasDrawing &atlas, const Placement &placed)
+{
+	if (!output->surface) {
+		output->surface = pdfSurface(&output->sink, atlas.title, placed);
+		output->cr = cairo_create(output->surface);
+	} else
+		cairo_pdf_surface_set_size(output->surface, placed.width, placed.height);
+	output->pages++;
+	output->last = placed;
+}
+
+// The page's label and foot; the bookmark of the first page of each entry.
+static void endPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, bool first)
+{
+	const AtlasPage &page = atlas.pages[index];
+	cairo_pdf_surface_set_page_label(output->surface, escapedControls(page.label).c_str());
+	drawFoot(output->cr, atlas, index, output->pages, output->last);
+	if (first) {
+		std::string link = "page=" + std::to_string(output->pages);
+		int id = cairo_pdf_surface_add_outline(output->surface, index ? output->parent : CAIRO_PDF_OUTLINE_ROOT,
+		                                       escapedControls(page.bookmark).c_str(), link.c_str(),
+		                                       index ? cairo_pdf_outline_flags_t(0) : CAIRO_PDF_OUTLINE_FLAG_OPEN);
+		output->parent = index ? output->parent : id;
+	}
+	cairo_show_page(output->cr);
+}
+
+// A table upright on a named page, unless every page is turned; on a page
+// of no size, as large as the page before it.
+static Placement tablePlacement(const PageSize &page, const Placement &before)
+{
+	if (!page.width)
+		return { before.width, before.height, 0, 0, 1 };
+	double shorter = std::min(page.width, page.height), longer = std::max(page.width, page.height);
+	return page.landscape ? Placement{ longer, shorter, 0, 0, 1 } : Placement{ shorter, longer, 0, 0, 1 };
+}
+
+static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
+{
+	TextTable table = atlas.tableOf(index);
+	Placement placed = tablePlacement(page, output->last);
+	startPage(output, atlas, placed);
+	cairo_t *cr = output->cr;
+	cairo_set_font_face(cr, atlas.fonts.face(normalText));
+	cairo_set_font_size(cr, 1);
+	cairo_text_extents_t extents;
+	cairo_text_extents(cr, "0", &extents);
+	TableLayout layout = layOut(table, extents.x_advance, placed.width - 2 * pageMargin,
+	                            placed.height - 2 * pageMargin);
+	size_t row = 0;
+	do {
+		bool first = row == 0;
+		if (!first)
+			startPage(output, atlas, placed);
+		row = drawTablePage(cr, atlas, table, layout, row);
+		endPage(output, atlas, index, first);
+	} while (row < layout.rows.size());
+}
+
+static void writeMapPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
+{
+	const Scene &scene = atlas.sceneOf(index);
+	Placement placed = placeOn(scene, page, footStrip);
+	startPage(output, atlas, placed);
+	placeMap(output->cr, placed);
+	drawScene(output->cr, scene, atlas.palette, atlas.fonts);
+	endPage(output, atlas, index, true);
 }
 
 bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std::string *reason)
 {
-	Sink sink = { out, 0 };
-	cairo_surface_t *surface = nullptr;
-	cairo_t *cr = nullptr;
-	int parent = 0;
+	AtlasOutput output;
+	output.sink = { out, 0 };
 	for (int index = 0; index < int(atlas.pages.size()); index++) {
-		const Scene &scene = atlas.sceneOf(index);
-		Placement placed = placeOn(scene, page, footStrip);
-		if (!surface) {
-			surface = pdfSurface(&sink, atlas.title, placed);
-			cr = cairo_create(surface);
-		} else
-			cairo_pdf_surface_set_size(surface, placed.width, placed.height);
-		placeMap(cr, placed);
-		drawScene(cr, scene, atlas.palette, atlas.fonts);
-		drawFoot(cr, atlas, index, placed);
-		addBookmark(surface, atlas, index, &parent);
-		cairo_show_page(cr);
-		if (cairo_status(cr) != CAIRO_STATUS_SUCCESS)
+		(atlas.pages[index].table ? writeTable : writeMapPage)(&output, atlas, index, page);
+		if (cairo_status(output.cr) != CAIRO_STATUS_SUCCESS)
 			break;
 	}
-	cairo_status_t status = cairo_status(cr);
-	cairo_surface_finish(surface);
+	cairo_status_t status = cairo_status(output.cr);
+	cairo_surface_finish(output.surface);
 	if (status == CAIRO_STATUS_SUCCESS)
-		status = cairo_surface_status(surface);
-	cairo_destroy(cr);
-	cairo_surface_destroy(surface);
-	return succeeded(status, sink, reason);
+		status = cairo_surface_status(output.surface);
+	cairo_destroy(output.cr);
+	cairo_surface_destroy(output.surface);
+	return succeeded(status, output.sink, reason);
 }
 
 static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)

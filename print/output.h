@@ -49,12 +49,25 @@ int pixelsAt(int units, int dpi);
 // Writes the map to `out`; false with the reason when that failed.
 bool writeMap(FILE *out, const MapDrawing &drawing, const OutputSettings &settings, std::string *reason);
 
-// A PDF of many maps, one a page, each with its bookmark, and at its foot
-// its letter line and its page number. The first page's bookmark holds the
-// others'. Each page's scene is built when the page is drawn.
+// A table of text in the map's fixed-width fonts, under its heading: as
+// large as fits the page (at most 10 points), at least 6 points, its
+// widest cells wrapped where the row would not fit across, and continued
+// on further pages where its rows would not fit down.
+struct TextTable {
+	std::string heading;                          // UTF-8
+	std::vector<std::string> headers;             // UTF-8, one a column
+	std::vector<std::vector<std::string>> rows;   // UTF-8, a cell a column
+};
+
+// A PDF of many maps and tables, each with its bookmark and page label, and
+// at its foot its letter line and its page number. The first page's bookmark
+// holds the others'. Each page's scene or table is made when the page is
+// drawn; a table that takes more than one page counts as one.
 struct AtlasPage {
 	std::string bookmark;   // UTF-8
 	std::string foot;       // UTF-8: "Subsector C"
+	std::string label;      // UTF-8: "C", the viewer's name for the page
+	bool table;             // a table of text, not a map
 };
 
 struct AtlasDrawing {
@@ -63,10 +76,11 @@ struct AtlasDrawing {
 	std::string title;   // UTF-8, for the document's properties
 	std::vector<AtlasPage> pages;
 	std::function<const Scene &(int page)> sceneOf;   // page 0 first
+	std::function<TextTable(int page)> tableOf;
 };
 
 // On pages of `page`'s size; a page of no size is each map's own, with a
-// strip below it for the foot.
+// strip below it for the foot, and a table's the size of the page before it.
 bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std::string *reason);
 
 #endif

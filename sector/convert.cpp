@@ -232,6 +232,7 @@ int takeWorld(const SourceWorld &source, long long line, Conversion &conversion)
 	                                                                                 capital };
 	SubsectorPart &part = conversion.sector.subsectors[index];
 	part.worlds.push_back(convertWorld(source, line, part.counts, conversion.diagnostics));
+	part.sources.push_back(source);
 	return index;
 }
 

@@ -7,11 +7,6 @@
 
 #include "sector/sector.h"
 
-// One data line's fields as the source holds them (UTF-8).
-struct SourceWorld {
-	std::string name, hex, uwp, bases, remarks, zone, pbg, allegiance;
-};
-
 // A classic route line's words: "$SSSS EEEE dx dy [colour]".
 struct SourceRoute {
 	std::string start, end, dx, dy;

@@ -37,12 +37,19 @@ struct SectorRoute {
 	SectorHex from, to;
 };
 
+// One data line's fields as the source holds them (UTF-8); ""
+// where the format has no such field.
+struct SourceWorld {
+	std::string name, hex, uwp, bases, remarks, zone, pbg, allegiance, stars;
+};
+
 // What the sector holds of one subsector.
 struct SubsectorPart {
 	RankedName name;
 	// Its world lines as hxm reads them, in the order read; their hex
 	// numbers the sector's own. A hex holds one world: at most 80.
 	std::vector<std::string> worlds;
+	std::vector<SourceWorld> sources;   // the same worlds as the source has them, for listings
 	int routeCount = 0;             // of the routes its file can draw, beyond its table too
 	// Its file's border sides: the sides of its hexes between a region and
 	// the rest, each segment once.

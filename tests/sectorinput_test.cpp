@@ -94,7 +94,7 @@ TEST(SectorInput, LineNumbersPast32Bits)
 	diagnostics.setSource("long.sec");
 	Sector sector;
 	Conversion conversion(sector, diagnostics);
-	SourceWorld world = { "Corvel", "0102", "C544755-7", "", "Ag", "", "310", "Im" };
+	SourceWorld world = { "Corvel", "0102", "C544755-7", "", "Ag", "", "310", "Im", "" };
 	const long long first = (1LL << 32) + 1;
 	EXPECT_EQ(takeWorld(world, first, conversion), 0);
 	EXPECT_EQ(takeWorld(world, first + (1LL << 31), conversion), -1);
