@@ -334,7 +334,7 @@ static SourceField fieldOf(const std::string &header)
 		{ "zone", &SourceWorld::zone },       { "z", &SourceWorld::zone },
 		{ "pbg", &SourceWorld::pbg },         { "allegiance", &SourceWorld::allegiance },
 		{ "a", &SourceWorld::allegiance },    { "al", &SourceWorld::allegiance },
-		{ "stars", &SourceWorld::stars },
+		{ "stars", &SourceWorld::stars },         { "stellar", &SourceWorld::stars },
 	};
 	std::string key = lower(trim(header));
 	for (const auto &entry : headers)

@@ -1311,37 +1311,123 @@ std::vector<std::string> bookmarks(const std::string &pdf)
 	return titles;
 }
 
-TEST(PrintSector, AtlasIsTheSectorThenSixteenSubsectorPagesWithFeetAndBookmarks)
+std::string pageText(const std::string &pdf, int page, const std::string &how = "-layout")
+{
+	std::string number = std::to_string(page);
+	return commandOutput("pdftotext " + how + " -f " + number + " -l " + number + " '" + pdf + "' -");
+}
+
+// The sector, then each subsector's map and the listing of its worlds; -nL
+// leaves the listings out.
+TEST(PrintSector, AtlasIsTheSectorThenEachSubsectorsMapAndListingWithFeetAndBookmarks)
 {
 	TempDir dir;
 	PrintRun run = runPrint({ "-a", sectorFixture("edges.sec") }, dir.path);
 	ASSERT_EQ(run.status, 0) << run.errors;
-	std::string pdf = dir.path + "/edges.pdf";
-	std::string info = commandOutput("pdfinfo " + pdf);
-	EXPECT_EQ(infoField(info, "Pages"), "17");
-	EXPECT_EQ(infoField(info, "Title"), "Seamfold");
-	std::vector<std::string> expected = { "Seamfold" };
-	for (int page = 1; page <= 17; page++) {
-		std::string text = commandOutput("pdftotext -layout -f " + std::to_string(page) + " -l " +
-		                                 std::to_string(page) + " " + pdf + " -");
-		std::string letter(1, char('A' + page - 2)), title = page == 1 ? "Seamfold" : "Seamfold, subsector " + letter;
-		const char *names[] = { "Alder", "Brack", nullptr, nullptr, "Ember", "Fallow" };
-		if (page >= 2 && page <= 7 && names[page - 2])
-			title = std::string(names[page - 2]) + " (Seamfold)";
-		std::string foot = page == 1 ? "Seamfold" : "Subsector " + letter;
-		EXPECT_NE(text.find(title), std::string::npos) << page << text;
-		std::regex footLine(foot + R"( +)" + std::to_string(page) + R"(\s*$)");
-		EXPECT_TRUE(std::regex_search(text, footLine)) << page << text;
-		if (page > 1)
+	ASSERT_EQ(runPrint({ "-a", "-nL", "-o", "maps.pdf", sectorFixture("edges.sec") }, dir.path).status, 0);
+	for (bool listed : { true, false }) {
+		std::string pdf = dir.path + (listed ? "/edges.pdf" : "/maps.pdf");
+		std::string info = commandOutput("pdfinfo " + pdf);
+		EXPECT_EQ(infoField(info, "Pages"), listed ? "33" : "17");
+		EXPECT_EQ(infoField(info, "Title"), "Seamfold");
+		std::vector<std::string> expected = { "Seamfold" };
+		int step = listed ? 2 : 1;
+		for (int index = -1; index < 16; index++) {
+			int page = index < 0 ? 1 : 2 + step * index;
+			std::string text = pageText(pdf, page);
+			std::string letter(1, char('A' + index)), title = page == 1 ? "Seamfold" : "Seamfold, subsector " + letter;
+			const char *names[] = { "Alder", "Brack", nullptr, nullptr, "Ember", "Fallow" };
+			if (index >= 0 && index < 6 && names[index])
+				title = std::string(names[index]) + " (Seamfold)";
+			std::string foot = page == 1 ? "Seamfold" : "Subsector " + letter;
+			EXPECT_NE(text.find(title), std::string::npos) << page << text;
+			std::regex footLine(foot + R"( +)" + std::to_string(page) + R"(\s*$)");
+			EXPECT_TRUE(std::regex_search(text, footLine)) << page << text;
+			if (page == 1)
+				continue;
 			expected.push_back(letter + " " + title);
+			if (!listed)
+				continue;
+			std::string listing = pageText(pdf, page + 1);
+			EXPECT_NE(listing.find("The worlds of " + title), std::string::npos) << listing;
+			std::regex listingFoot(foot + R"(, worlds +)" + std::to_string(page + 1) + R"(\s*$)");
+			EXPECT_TRUE(std::regex_search(listing, listingFoot)) << page + 1 << listing;
+			expected.push_back(letter + " " + title + ", worlds");
+		}
+		EXPECT_NE(commandOutput("pdftotext -f 1 -l 1 " + pdf + " -").find("Larkspur"), std::string::npos);
+		EXPECT_EQ(bookmarks(readFile(pdf)), expected);
+		// Each page's label: what a viewer calls the page.
+		std::string bytes = readFile(pdf);
+		EXPECT_NE(bytes.find("/PageLabels"), std::string::npos);
+		for (const char *label : { "/P (Sector)", "/P (A)", "/P (P)" })
+			EXPECT_NE(bytes.find(label), std::string::npos) << label;
+		EXPECT_EQ(bytes.find("/P (A worlds)") != std::string::npos, listed);
 	}
-	EXPECT_NE(commandOutput("pdftotext -f 1 -l 1 " + pdf + " -").find("Larkspur"), std::string::npos);
-	EXPECT_EQ(bookmarks(readFile(pdf)), expected);
-	// On pages of each map's own size, with a strip below for the foot.
+	// On pages of each map's own size, with a strip below for the foot; a
+	// listing on a page as large as its map's.
 	EXPECT_EQ(runPrint({ "-a", "-P", "fit", "-o", "fit.pdf", sectorFixture("edges.sec") }, dir.path).status, 0);
-	info = commandOutput("pdfinfo -f 1 -l 2 " + dir.path + "/fit.pdf");
+	std::string info = commandOutput("pdfinfo -f 1 -l 3 " + dir.path + "/fit.pdf");
 	EXPECT_NE(info.find("Page    1 size:  2197.5 x 3088.35 pts"), std::string::npos) << info;
 	EXPECT_NE(info.find("Page    2 size:  577.5 x 838.346 pts"), std::string::npos) << info;
+	EXPECT_NE(info.find("Page    3 size:  577.5 x 838.346 pts"), std::string::npos) << info;
+}
+
+// The heights of the words that pdftotext -bbox finds on a page, in points.
+std::vector<double> wordHeights(const std::string &pdf, int page)
+{
+	std::string boxes = pageText(pdf, page, "-bbox");
+	std::vector<double> heights;
+	std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)")re");
+	for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+		heights.push_back(std::stod((*it)[2]) - std::stod((*it)[1]));
+	return heights;
+}
+
+// A listing has every field the file has, allegiance codes in full, rows by
+// hex though the file has them in another order; 80 worlds with long names
+// and remarks wrap and go on onto a second page, still at 6 points or more.
+// A column that no world fills (zone, here) is left out.
+TEST(PrintSector, ListingsShowEachWorldsFieldsByHexAndGoOnOntoASecondPage)
+{
+	TempDir dir;
+	std::string header = "Hex\tName\tUWP\tBases\tRemarks\tZone\tPBG\tAllegiance\tStars\n";
+	writeFile(dir.path + "/small.tsv", header +
+	          "0603\tZhenra\tC754331-7\t\tLo Ni Cs\t\t300\tCsZh\tM2 V\n"
+	          "0303\tOrrinhold\tA867A98-C\tNS\tAg Ni Cp\t\t102\tCsIm\tG2 V K1 V\n"
+	          "0102\tAnvil\tB584623-8\tW\tNi\t\t201\tNaHu\tF7 IV\n");
+	std::string full = header;
+	const std::string longName = "Anastasia Longfellow-Brightwater", remarks = "Ag Ni Ga Ri Pa Ph Cp (Droyne)3 Sa Mr";
+	for (int column = 8; column >= 1; column--)
+		for (int row = 1; row <= 10; row++)
+			full += "0" + std::to_string(column) + (row < 10 ? "0" : "") + std::to_string(row) + "\t" + longName + "\t" +
+			        "A867A98-C\tNS\t" + remarks + " " + remarks + "\tA\t102\tImDd\tG2 V K1 V M3 D M9 V\n";
+	writeFile(dir.path + "/full.tsv", full);
+	ASSERT_EQ(runPrint({ "-a", "-o", "small.pdf", "small.tsv" }, dir.path).status, 0);
+	std::string listing = pageText(dir.path + "/small.pdf", 3);
+	std::regex rows("Hex +Name +UWP +Bases +Remarks +PBG +Allegiance +Stars\n"
+	                "0102 +Anvil +B584623-8 +W +Ni +201 +NaHu +F7 IV\n"
+	                "0303 +Orrinhold +A867A98-C +NS +Ag Ni Cp +102 +CsIm +G2 V K1 V\n"
+	                "0603 +Zhenra +C754331-7 +Lo Ni Cs +300 +CsZh +M2 V\n");
+	EXPECT_TRUE(std::regex_search(listing, rows)) << listing;
+
+	ASSERT_EQ(runPrint({ "-a", "-o", "full.pdf", "full.tsv" }, dir.path).status, 0);
+	std::string pdf = dir.path + "/full.pdf";
+	EXPECT_EQ(infoField(commandOutput("pdfinfo " + pdf), "Pages"), "34");
+	std::string text = pageText(pdf, 3) + pageText(pdf, 4);
+	EXPECT_NE(pageText(pdf, 4).find("Subsector A, worlds"), std::string::npos);
+	EXPECT_NE(pageText(pdf, 5).find("Subsector B"), std::string::npos);
+	size_t at = 0;
+	for (int column = 1; column <= 8; column++)
+		for (int row = 1; row <= 10; row++) {
+			std::string hex = "0" + std::to_string(column) + (row < 10 ? "0" : "") + std::to_string(row) + " ";
+			size_t found = text.find("\n" + hex, at);
+			EXPECT_NE(found, std::string::npos) << hex;
+			at = found == std::string::npos ? at : found;
+		}
+	EXPECT_NE(text.find("ImDd"), std::string::npos);
+	std::vector<double> heights = wordHeights(pdf, 3);
+	ASSERT_FALSE(heights.empty());
+	EXPECT_GE(*std::min_element(heights.begin(), heights.end()), 6.0);
 }
 
 // ---- routes and borders across subsector edges
@@ -1747,7 +1833,8 @@ TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
 	for (const FolderCase &c : cases) {
 		std::string folder = dir.path + "/" + c.name;
 		ASSERT_TRUE(runSector("-a '" + folder + "' '" + c.file + "'")) << c.file;
-		for (const auto &args : { std::vector<std::string>{ "-a", "-o", "file.pdf", c.file },
+		// A folder's atlas has no listings: its files keep no more of a world than its map shows.
+		for (const auto &args : { std::vector<std::string>{ "-a", "-nL", "-o", "file.pdf", c.file },
 		                          std::vector<std::string>{ "-a", "-o", "folder.pdf", c.name },
 		                          // The sector file's polities in the border colour, as the folder has them.
 		                          std::vector<std::string>{ "-bc", "LightSlateGrey", "-o", "file.png", c.file },
