@@ -178,6 +178,8 @@ MapFonts::~MapFonts()
 
 const FontCell &MapFonts::cell(int role) const { return fontTable[role].cell; }
 
+bool MapFonts::bold(int role) const { return fontTable[role].weight >= FC_WEIGHT_BOLD; }
+
 double MapFonts::advance(int role, unsigned character) const
 {
 	double &known = advances_[role][character];

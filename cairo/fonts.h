@@ -29,6 +29,7 @@ public:
 	double size(int role) const { return sizes_[role]; }
 	const FontCell &cell(int role) const;
 	const std::string &family(int role) const { return families_[role]; }
+	bool bold(int role) const;
 	// The width of UTF-8 `text` in map units, rounded as hxm's integer widths.
 	int width(int role, const std::string &text) const;
 

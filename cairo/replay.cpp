@@ -10,11 +10,6 @@
 #include "subsector/visible.h"
 #include "subsector/worldline.h"
 
-// X puts its coordinates on pixel centres, cairo on pixel corners: lines and
-// arcs move by half a unit, so a one-unit line covers one row of pixels.
-// Filled rectangles stay, as X fills the pixels whose centres they hold.
-static const double toCentre = 0.5;
-
 enum { fullCircle = 360 * 64 };
 
 namespace {
@@ -97,19 +92,28 @@ static uint8_t tinted(uint8_t ink, uint8_t ground)
 	return uint8_t(std::lround(ground + (ink - ground) * tintShare));
 }
 
-// The figure's ink where it has one, a tint of it for a filling; else its slot's colour.
-static void setFigureColour(const Replay &replay, const Figure &figure)
+bool figureColour(const Scene &scene, const PrintPalette &palette, const Figure &figure, Rgb *colour)
 {
 	if (!figure.ink) {
-		setSlot(replay, figure.color);
-		return;
+		*colour = palette.colours[figure.color];
+		return !palette.checkered[figure.color];
 	}
-	Rgb ink = replay.scene.inks[figure.ink - 1];
+	Rgb ink = scene.inks[figure.ink - 1];
 	if (figure.kind == filledHexes) {
-		const Rgb &ground = replay.palette.colours[background];
+		const Rgb &ground = palette.colours[background];
 		ink = { tinted(ink.red, ground.red), tinted(ink.green, ground.green), tinted(ink.blue, ground.blue) };
 	}
-	setColour(replay.cr, ink);
+	*colour = ink;
+	return true;
+}
+
+static void setFigureColour(const Replay &replay, const Figure &figure)
+{
+	Rgb colour;
+	if (figureColour(replay.scene, replay.palette, figure, &colour))
+		setColour(replay.cr, colour);
+	else
+		cairo_set_source(replay.cr, replay.checker);
 }
 
 // Width 0 is X's thin line, which also paints its end points.
@@ -191,15 +195,7 @@ static void paintBitmap(cairo_t *cr, const IconBitmap &bitmap, int left, int top
 	setColour(cr, ground);
 	cairo_rectangle(cr, left, top, bitmap.size, bitmap.size);
 	cairo_fill(cr);
-	for (int y = 0; y < bitmap.size; y++)
-		for (int x = 0; x < bitmap.size; x++) {
-			if (!bitmapBit(bitmap.bits, x, y))
-				continue;
-			int start = x;
-			while (x + 1 < bitmap.size && bitmapBit(bitmap.bits, x + 1, y))
-				x++;
-			cairo_rectangle(cr, left + start, top + y, x + 1 - start, 1);
-		}
+	forEachBitRun(bitmap, [&](int x, int y, int length) { cairo_rectangle(cr, left + x, top + y, length, 1); });
 }
 
 // An icon as a drawing of its own, which a PDF page writes once and refers
@@ -255,23 +251,27 @@ static void drawIcon(Replay &replay, const Figure &figure)
 }
 
 // `width` is the text's in its own font, which most texts are centred by.
-static int textStart(const Replay &replay, const Figure &figure, const std::string &text, int width)
+static int textStart(const MapFonts &fonts, const Figure &figure, const std::string &text, int width)
 {
 	if (figure.align == fromX)
 		return figure.x;
 	if (figure.measureFont != figure.font)
-		width = replay.fonts.width(figure.measureFont, text);
+		width = fonts.width(figure.measureFont, text);
 	return figure.align == centredOnX ? figure.x - width / 2 : (2 * figure.x - width) / 2;
 }
 
-namespace {
-// A text where it goes: its box of character cells and its baseline's start.
-struct PlacedText {
-	const Figure *figure;
-	std::string text;
-	int x, top, width, height;
-};
-}  // namespace
+PlacedText placeText(const Scene &scene, const MapFonts &fonts, const Figure &figure)
+{
+	const FontCell &cell = fonts.cell(figure.font);
+	PlacedText placed;
+	placed.figure = &figure;
+	placed.text = latin1ToUtf8(scene.text + figure.first, figure.count);
+	placed.width = fonts.width(figure.font, placed.text);
+	placed.x = textStart(fonts, figure, placed.text, placed.width);
+	placed.top = figure.y - cell.ascent;
+	placed.height = cell.ascent + cell.descent;
+	return placed;
+}
 
 // Room between the boxes of texts drawn together, more than any glyph
 // reaches out of its box, so that no box covers another one's text.
@@ -285,18 +285,13 @@ static bool apart(const PlacedText &a, const PlacedText &b)
 
 // False when the text does not reach the area drawn. No text of the map is
 // wider than a line of a data file's characters.
-static bool placeText(const Replay &replay, const Figure &figure, PlacedText *placed)
+static bool placeTextInArea(const Replay &replay, const Figure &figure, PlacedText *placed)
 {
 	const FontCell &cell = replay.fonts.cell(figure.font);
 	double reach = cell.advance * lineCapacity;
 	if (!reaches(replay, figure.x - reach, figure.y - cell.ascent, figure.x + reach, figure.y + cell.descent, 0))
 		return false;
-	placed->figure = &figure;
-	placed->text = latin1ToUtf8(replay.scene.text + figure.first, figure.count);
-	placed->width = replay.fonts.width(figure.font, placed->text);
-	placed->x = textStart(replay, figure, placed->text, placed->width);
-	placed->top = figure.y - cell.ascent;
-	placed->height = cell.ascent + cell.descent;
+	*placed = placeText(replay.scene, replay.fonts, figure);
 	return true;
 }
 
@@ -337,7 +332,7 @@ static int drawTexts(const Replay &replay, int first)
 	int next = first;
 	for (; next < replay.scene.figureCount && replay.scene.figures[next].kind == textRun; next++) {
 		PlacedText placed;
-		if (!placeText(replay, replay.scene.figures[next], &placed))
+		if (!placeTextInArea(replay, replay.scene.figures[next], &placed))
 			continue;
 		if (!std::all_of(run.begin(), run.end(), [&](const PlacedText &t) { return apart(t, placed); }))
 			break;

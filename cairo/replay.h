@@ -10,6 +10,7 @@
 
 #include "cairo/palette.h"
 #include "cairo/fonts.h"
+#include "scene/icons.h"
 #include "scene/scene.h"
 
 // The part of the map that a band of an image, or a window, shows, in map
@@ -29,5 +30,41 @@ void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, con
 
 // Latin-1, the encoding of the data file and of hxm's fonts, as UTF-8.
 std::string latin1ToUtf8(const char *text, int length);
+
+// The rules every vector drawing of a scene follows.
+
+// X puts its coordinates on pixel centres, vector drawings on pixel corners:
+// lines and arcs move by half a unit, so a one-unit line covers one row of
+// pixels. Filled rectangles stay, as X fills the pixels whose centres they
+// hold.
+const double toCentre = 0.5;
+
+// The figure's colour: its ink where it has one (a light tint of it for a
+// filling), else its slot's. False when the slot is drawn in the checker.
+bool figureColour(const Scene &scene, const PrintPalette &palette, const Figure &figure, Rgb *colour);
+
+// A text figure where it goes: its UTF-8 text, its box of character cells
+// (image text fills it with the background first) and its baseline's start
+// at (x, figure.y).
+struct PlacedText {
+	const Figure *figure;
+	std::string text;
+	int x, top, width, height;
+};
+PlacedText placeText(const Scene &scene, const MapFonts &fonts, const Figure &figure);
+
+// The runs of an icon's 1-bits, row by row: `length` bits from (x, y).
+template <typename Run> void forEachBitRun(const IconBitmap &bitmap, Run run)
+{
+	for (int y = 0; y < bitmap.size; y++)
+		for (int x = 0; x < bitmap.size; x++) {
+			if (!bitmapBit(bitmap.bits, x, y))
+				continue;
+			int start = x;
+			while (x + 1 < bitmap.size && bitmapBit(bitmap.bits, x + 1, y))
+				x++;
+			run(start, y, x + 1 - start);
+		}
+}
 
 #endif

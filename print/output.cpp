@@ -9,9 +9,9 @@
 #include <vector>
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 
 #include "print/png.h"
+#include "print/svg.h"
 #include "cairo/replay.h"
 #include "sector/text.h"
 
@@ -461,17 +461,6 @@ bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std:
 	return succeeded(status, output.sink, reason);
 }
 
-static bool writeSvg(FILE *out, const MapDrawing &drawing, std::string *reason)
-{
-	Sink sink = { out, 0 };
-	cairo_surface_t *surface =
-	    cairo_svg_surface_create_for_stream(writeToSink, &sink, drawing.scene.width, drawing.scene.height);
-	cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
-	cairo_t *cr = cairo_create(surface);
-	cairo_surface_destroy(surface);
-	return finish(cr, drawing, sink, reason);
-}
-
 // The image is drawn in bands of about this many bytes, one after the other
 // into one surface, each drawing only what reaches into it, so that memory
 // stays flat at any resolution; small, as nothing overlaps the drawing of
@@ -538,7 +527,7 @@ bool writeMap(FILE *out, const MapDrawing &drawing, const OutputSettings &settin
 	case OutputFormat::pdf:
 		return writePdf(out, drawing, settings.page, reason);
 	case OutputFormat::svg:
-		return writeSvg(out, drawing, reason);
+		return writeSvgDrawing(out, drawing, reason);
 	case OutputFormat::png:
 		break;
 	}

@@ -625,17 +625,83 @@ TEST(PrintOutputs, EachLabelSetHidesAlone)
 	}
 }
 
-TEST(PrintOutputs, SvgIsWellFormedWithTheMapsSizeInItsViewBox)
+// The SVG is well-formed, has the map's size, its layers by name, and the
+// worlds' names as text, escaped and in UTF-8.
+TEST(PrintOutputs, SvgHasTheMapsSizeItsLayersAndItsNamesAsText)
 {
 	TempDir dir;
-	PrintRun run = runPrint({ "-o", "map.svg", examplePath("verdant-reach.dat") }, dir.path);
-	ASSERT_EQ(run.status, 0) << run.errors;
-	int status;
-	std::string out = commandOutput("xmllint --noout " + dir.path + "/map.svg", &status);
-	EXPECT_EQ(status, 0) << out;
-	std::string svg = readFile(dir.path + "/map.svg");
-	EXPECT_NE(svg.find("viewBox=\"0 0 770 1080\""), std::string::npos) << svg.substr(0, 300);
-	EXPECT_NE(svg.find("width=\"770px\" height=\"1080px\""), std::string::npos) << svg.substr(0, 300);
+	writeFile(dir.path + "/ferre.dat", "@Caf\xe9 & <Space>\n"
+	                                   "Ferr\xe9         1703 A867A98-C  A Hi                   1 Im\n");
+	struct SvgCase {
+		std::string data;
+		std::vector<std::string> names;
+		std::string title;   // as the SVG has it
+	};
+	const SvgCase cases[] = {
+		{ examplePath("verdant-reach.dat"), worldNames("verdant-reach.dat"), "The Verdant Reach" },
+		{ "ferre.dat", { "Ferr\u00e9" }, "Caf\u00e9 &amp; &lt;Space&gt;" },
+	};
+	for (const SvgCase &c : cases) {
+		PrintRun run = runPrint({ "-o", "map.svg", c.data }, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		int status;
+		std::string out = commandOutput("xmllint --noout " + dir.path + "/map.svg", &status);
+		EXPECT_EQ(status, 0) << out;
+		std::string svg = readFile(dir.path + "/map.svg");
+		EXPECT_NE(svg.find("viewBox=\"0 0 770 1080\""), std::string::npos) << svg.substr(0, 300);
+		EXPECT_NE(svg.find("width=\"770px\" height=\"1080px\""), std::string::npos) << svg.substr(0, 300);
+		for (const char *layer : { "grid", "borders", "routes", "zones", "worlds", "labels", "furniture" })
+			EXPECT_NE(svg.find("<g id=\"" + std::string(layer) + "\" inkscape:groupmode=\"layer\""),
+			          std::string::npos) << layer;
+		std::smatch labels;
+		ASSERT_TRUE(std::regex_search(svg, labels, std::regex("<g id=\"labels\"[^]*?</g>")));
+		EXPECT_NE(labels.str().find("font-family=\"DejaVu Sans Mono\""), std::string::npos);
+		for (const std::string &name : c.names)
+			EXPECT_NE(labels.str().find(">" + name + "</text>"), std::string::npos) << name;
+		EXPECT_NE(svg.find("<title>" + c.title + "</title>"), std::string::npos) << svg.substr(0, 500);
+	}
+}
+
+// rsvg-convert draws the SVG as the PNG is drawn: every figure's ink where
+// the PNG has it, within the two pixels that smoothing and the hinting of
+// two text renderers move it, and few pixels apart by more than a faint
+// edge's difference (a quarter of a channel's range): the glyphs' edges of
+// the two renderers, up to 1.9 % of a subsector as dense as full.dat.
+enum { svgEdgeDifference = 64 };
+const double svgShareApart = 0.025;
+
+TEST(PrintOutputs, SvgDrawsAsThePng)
+{
+	const Case cases[] = {
+		{ "verdant-reach.dat", {} },
+		{ "full.dat", { "-bw" } },   // the checker
+		{ "verdant-reach.dat", { "-bg", "navy", "-fg", "yellow", "-bc", "black", "-nc", "grey30" } },
+		{ "whole-sector.sec", {} },
+		{ "sector/polities.sec", { "-F", "-m", fixture("sector/polities.xml") } },
+	};
+	for (const Case &c : cases) {
+		TempDir dir;
+		std::vector<std::string> svgArgs = c.options, pngArgs = c.options;
+		svgArgs.insert(svgArgs.end(), { "-o", "map.svg", examplePath(c.file) });
+		pngArgs.insert(pngArgs.end(), { "-o", "map.png", examplePath(c.file) });
+		ASSERT_EQ(runPrint(svgArgs, dir.path).status, 0) << c.file;
+		ASSERT_EQ(runPrint(pngArgs, dir.path).status, 0) << c.file;
+		int status;
+		std::string said = commandOutput("rsvg-convert -o " + dir.path + "/rsvg.png " + dir.path + "/map.svg", &status);
+		ASSERT_EQ(status, 0) << said;
+		Image png = decodePng(dir.path + "/map.png"), rsvg = decodePng(dir.path + "/rsvg.png");
+		ASSERT_GT(png.width, 0);
+		EXPECT_TRUE(agree(png, rsvg, inkColours(paletteOf(c.options)))) << c.file;
+		ASSERT_EQ(png.rgb.size(), rsvg.rgb.size());
+		size_t apart = 0;
+		for (size_t i = 0; i < png.rgb.size(); i++)
+			for (int shift : { 0, 8, 16 })
+				if (std::abs(int(png.rgb[i] >> shift & 0xff) - int(rsvg.rgb[i] >> shift & 0xff)) > svgEdgeDifference) {
+					apart++;
+					break;
+				}
+		EXPECT_LT(double(apart) / png.rgb.size(), svgShareApart) << c.file << ": " << apart << " pixels apart";
+	}
 }
 
 // The map's own size at each resolution; a band boundary, far above 96
