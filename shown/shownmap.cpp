@@ -44,12 +44,6 @@ static void drawMapInto(Drawable drawable)
 	drawMap(drawable, subsector, displayToggles, marking.markedBorders, marking.markedBorderCount);
 }
 
-static int sameView(const View &a, const View &b)
-{
-	return a.scale == b.scale && a.originX == b.originX && a.originY == b.originY &&
-	       a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight;
-}
-
 // A picture of the window's size, its pixmap made anew when the size changed.
 static void preparePicture(Picture *picture)
 {

@@ -17,7 +17,6 @@ int centredSubsector(const View &view)
 	return subsectorAt(centre.x, centre.y);
 }
 
-
 // The subsector beside `index` in a direction of the sector's grid, or
 // `index` itself at its edge.
 static int besideSubsector(int index, int across, int down)
@@ -33,11 +32,9 @@ static int centreSubsector(View *view, int index)
 {
 	int left, top;
 	subsectorArea(index, &left, &top);
-	View before = *view;
 	MapPoint centre = windowToMap(*view, view->windowWidth / 2, view->windowHeight / 2);
-	panView(view, (int)((centre.x - left - mapWidth / 2.0) * view->scale),
-	        (int)((centre.y - top - mapWindowHeight / 2.0) * view->scale));
-	return view->originX != before.originX || view->originY != before.originY;
+	return panView(view, (int)((centre.x - left - mapWidth / 2.0) * view->scale),
+	               (int)((centre.y - top - mapWindowHeight / 2.0) * view->scale));
 }
 
 int fitSubsector(View *view, int index)

@@ -45,8 +45,7 @@ static int setScale(View *view, double scale, int x, int y)
 	view->originX = anchor.x - x / scale;
 	view->originY = anchor.y - y / scale;
 	clampView(view);
-	return view->scale != before.scale || view->originX != before.originX ||
-	       view->originY != before.originY;
+	return !sameView(*view, before);
 }
 
 void fitView(View *view, int windowWidth, int windowHeight)
@@ -71,11 +70,11 @@ int zoomAt(View *view, int steps, int x, int y)
 
 int panView(View *view, int dx, int dy)
 {
-	double x = view->originX, y = view->originY;
+	View before = *view;
 	view->originX -= dx / view->scale;
 	view->originY -= dy / view->scale;
 	clampView(view);
-	return view->originX != x || view->originY != y;
+	return !sameView(*view, before);
 }
 
 int applyViewAction(View *view, int action)
@@ -93,7 +92,6 @@ int applyViewAction(View *view, int action)
 	case panDown: return panView(view, 0, -stepY);
 	default: return 0;
 	}
-	return 0;
 }
 
 int showArea(View *view, int left, int top, int width, int height, double largest)
@@ -105,8 +103,7 @@ int showArea(View *view, int left, int top, int width, int height, double larges
 	view->originX = left + width / 2.0 - centreX / scale;
 	view->originY = top + height / 2.0 - centreY / scale;
 	clampView(view);
-	return view->scale != before.scale || view->originX != before.originX ||
-	       view->originY != before.originY;
+	return !sameView(*view, before);
 }
 
 int viewIsIdentity(const View &view)
@@ -115,10 +112,10 @@ int viewIsIdentity(const View &view)
 	       view.windowWidth == view.regionWidth && view.windowHeight == view.regionHeight;
 }
 
-int viewCanPan(const View &view)
+int sameView(const View &a, const View &b)
 {
-	return view.regionWidth * view.scale > view.windowWidth ||
-	       view.regionHeight * view.scale > view.windowHeight;
+	return a.scale == b.scale && a.originX == b.originX && a.originY == b.originY &&
+	       a.windowWidth == b.windowWidth && a.windowHeight == b.windowHeight;
 }
 
 long nearestInteger(double value)

@@ -46,11 +46,12 @@ int panView(View *view, int dx, int dy);
 // the window but at most at scale `largest`; centred.
 int showArea(View *view, int left, int top, int width, int height, double largest);
 
+// Whether two views show the same: the same scale, origin and window size.
+int sameView(const View &a, const View &b);
+
 // Whether the window shows the region at 1:1 exactly as it is, every
 // window pixel one map unit from (0, 0): the window the region's size.
 int viewIsIdentity(const View &view);
-// Whether the region at this scale is wider or taller than the window.
-int viewCanPan(const View &view);
 
 // The integer nearest to `value`, halves away from zero, as lround gives it;
 // here, so that hxm needs no maths library for it.
