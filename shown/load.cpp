@@ -60,7 +60,6 @@ static int chooseSubsector(void)
 	}
 	showsSector = 1;
 	shownSubsector = index;
-	subsector = sectorMap.subsectors[index];
 	return 1;
 }
 

@@ -27,10 +27,10 @@ extern Marking marking;
 extern View view;
 
 // Whether a whole sector is shown, its subsectors in `sectorMap`; then
-// `subsector` is the one a dump writes, and marked borders are in the
-// units of the sector's canvas.
+// `subsector` is unused (a dump writes the subsector at the window's centre)
+// and marked borders are in the units of the sector's canvas.
 extern int showsSector;
 extern SectorMap sectorMap;
-extern int shownSubsector;   // of sectorMap: the one in `subsector`
+extern int shownSubsector;   // of sectorMap: the one shown first
 
 #endif
