@@ -66,7 +66,7 @@ static int chooseSubsector(void)
 // -s and -m choose within a sector.
 static int sayNotASector(void)
 {
-	char *shown = visibleCopy(options.dataPath);
+	char *shown = visibleCopy(strcmp(options.dataPath, "-") == 0 ? "stdin" : options.dataPath);
 	fprintf(stderr, "%s: %s is a subsector file; %s is for sector files\n", options.programName, shown,
 	        options.subsectorChoice ? "-s" : "-m");
 	free(shown);
@@ -82,8 +82,9 @@ static int isFolder(const char *path)
 int loadShownMap(void)
 {
 	int wantsSector = options.subsectorChoice || options.metadataPath;
-	if (strcmp(options.dataPath, "-") == 0 && !wantsSector)
-		return loadSubsectorFile(options.programName, options.dataPath, &subsector);
+	if (strcmp(options.dataPath, "-") == 0)
+		return loadSubsectorFile(options.programName, options.dataPath, &subsector) &&
+		       (!wantsSector || sayNotASector());
 	int sector = isFolder(options.dataPath) ? readSector() : -1;
 	if (sector >= 0)
 		return sector && chooseSubsector();

@@ -86,10 +86,11 @@ TEST(SectorShown, ChoicesThatCannotBeHadAreSaid)
 		{ { "-p", "-s", "Q", sectorFile() }, "hxm: no subsector \"Q\"; the subsectors are A to P, or their names\n" },
 		{ { "-p", "-s", "B", sub }, "hxm: " + sub + " is a subsector file; -s is for sector files\n" },
 		{ { "-p", "-m", sub + ".xml", sub }, "hxm: " + sub + " is a subsector file; -m is for sector files\n" },
+		{ { "-p", "-s", "B", "-" }, "hxm: stdin is a subsector file; -s is for sector files\n" },
 	};
 	for (const Case &c : cases) {
 		TempDir dir;
-		RunResult run = runHxm(c.args, { dir.path, "private", "", 0 });
+		RunResult run = runHxm(c.args, { dir.path, "private", readFile(sub), 0 });
 		EXPECT_EQ(run.status, 1);
 		EXPECT_EQ(run.errors, c.errors);
 		EXPECT_TRUE(filesIn(dir.path).empty());
