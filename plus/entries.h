@@ -30,10 +30,12 @@ struct ScaledFrame {
 const char scaledFrameEntry[] = "drawScaledFrame";
 typedef int ScaledFrameEntry(const ScaledFrame *frame);
 
-// A sector file (with its metadata file, if named) read into `map`, the
-// readers' messages said as programName's.
+// A sector file (with its metadata file, if named), or a folder of
+// subsector files, read into `map`, the readers' messages said as
+// programName's.
 struct SectorRequest {
 	const char *path;
+	int folder;                 // `path` is a folder
 	const char *metadataPath;   // null: none
 	const char *programName;
 	SectorMap *map;

@@ -2,10 +2,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
-#include <string>
 #include <dirent.h>
-#include <sys/stat.h>
+#include <string>
 
 #include "plus/entries.h"
 #include "sector/folder.h"
@@ -32,19 +30,18 @@ static int readFolder(SectorRequest *request)
 		request->notASector = 1;
 		return 0;
 	}
-	std::string name;
 	if (request->metadataPath) {
 		fprintf(stderr, "%s: -m is for sector files; %s is a folder of subsector files\n", request->programName,
 		        escapedControls(request->path).c_str());
 		return 0;
 	}
+	std::string name;
 	return readSubsectorFolder(request->path, request->programName, stderr, request->map, &name);
 }
 
 extern "C" __attribute__((visibility("default"))) int readShownSector(SectorRequest *request)
 {
-	struct stat status;
-	if (stat(request->path, &status) == 0 && S_ISDIR(status.st_mode))
+	if (request->folder)
 		return readFolder(request);
 	FILE *data = fopen(request->path, "r");
 	if (!data) {

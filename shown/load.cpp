@@ -25,13 +25,14 @@ struct HeldMessages {
 };
 }  // namespace
 
-// Whether the sector holds it: 1 read, 0 failed (said), -1 not a sector.
-static int readSector(void)
+// Whether the file or folder holds a sector: 1 read, 0 failed (said), -1
+// not a sector.
+static int readSector(int folder)
 {
 	SectorEntry *entry = (SectorEntry *)moduleEntry(sectorEntry, options.programName);
 	if (!entry)
 		return 0;
-	SectorRequest request = { options.dataPath, options.metadataPath, options.programName, &sectorMap, 0 };
+	SectorRequest request = { options.dataPath, folder, options.metadataPath, options.programName, &sectorMap, 0 };
 	int read = entry(&request);
 	return request.notASector ? -1 : read;
 }
@@ -85,7 +86,7 @@ int loadShownMap(void)
 	if (strcmp(options.dataPath, "-") == 0)
 		return loadSubsectorFile(options.programName, options.dataPath, &subsector) &&
 		       (!wantsSector || sayNotASector());
-	int sector = isFolder(options.dataPath) ? readSector() : -1;
+	int sector = isFolder(options.dataPath) ? readSector(1) : -1;
 	if (sector >= 0)
 		return sector && chooseSubsector();
 	HeldMessages held = { nullptr, 0, nullptr };
@@ -95,7 +96,7 @@ int loadShownMap(void)
 	int foreign;
 	int read = loadSubsectorFileTo(options.programName, options.dataPath, &subsector, held.stream, &foreign);
 	fclose(held.stream);
-	sector = read && (foreign || wantsSector) ? readSector() : -1;
+	sector = read && (foreign || wantsSector) ? readSector(0) : -1;
 	if (sector < 0)
 		fwrite(held.text, 1, held.size, stderr);
 	free(held.text);
