@@ -51,7 +51,7 @@ std::string latin1ToUtf8(const char *text, int length)
 	return utf8;
 }
 
-static void setColour(cairo_t *cr, const Rgb &rgb)
+void setColour(cairo_t *cr, const Rgb &rgb)
 {
 	cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
 }

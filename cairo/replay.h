@@ -28,6 +28,9 @@ const MapArea wholeMap = { -1e9, 1e9 };
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
                const MapArea &area = wholeMap);
 
+// `rgb` as cairo's source.
+void setColour(cairo_t *cr, const Rgb &rgb);
+
 // Latin-1, the encoding of the data file and of hxm's fonts, as UTF-8.
 std::string latin1ToUtf8(const char *text, int length);
 

@@ -27,11 +27,6 @@ static int findFonts(const char *programName)
 	return 1;
 }
 
-static void setColour(cairo_t *cr, const Rgb &rgb)
-{
-	cairo_set_source_rgb(cr, rgb.red / 255.0, rgb.green / 255.0, rgb.blue / 255.0);
-}
-
 // The title in the bold font at its size at 1:1, on its box of the
 // background, centred at the window's top whatever the scale.
 static void drawTitle(cairo_t *cr, const ScaledFrame *frame)

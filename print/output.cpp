@@ -198,8 +198,7 @@ static const double footStrip = 10 * pointsPerMm, footSize = 9;
 
 static void setInk(cairo_t *cr, const PrintPalette &palette)
 {
-	const Rgb &ink = palette.colours[foreground];
-	cairo_set_source_rgb(cr, ink.red / 255.0, ink.green / 255.0, ink.blue / 255.0);
+	setColour(cr, palette.colours[foreground]);
 }
 
 static void drawFoot(cairo_t *cr, const AtlasDrawing &atlas, int index, int number, const Placement &placed)
@@ -477,8 +476,7 @@ static bool drawBand(cairo_surface_t *band, const MapDrawing &drawing, int left,
 	cairo_t *cr = cairo_create(band);
 	// The whole band first: where the map ends inside a pixel, that pixel's
 	// other part is the background, not what the band held before.
-	const Rgb &ground = drawing.palette.colours[background];
-	cairo_set_source_rgb(cr, ground.red / 255.0, ground.green / 255.0, ground.blue / 255.0);
+	setColour(cr, drawing.palette.colours[background]);
 	cairo_paint(cr);
 	cairo_translate(cr, -left, -top);
 	cairo_scale(cr, scale, scale);
