@@ -155,15 +155,15 @@ static const ColourForm colourForms[] = {
 	{ "rgbi:", [](const std::string &rest) { return parseComponents(rest, intensityComponent); } },
 };
 
-std::optional<Rgb> parseColour(const std::string &spec, const std::string &databasePath)
+std::optional<Rgb> parseColour(const std::string &text, const std::string &databasePath)
 {
 	for (const ColourForm &form : colourForms) {
 		size_t length = strlen(form.prefix);
-		if (lowerCase(spec.substr(0, length)) == form.prefix)
-			return form.parse(spec.substr(length));
+		if (lowerCase(text.substr(0, length)) == form.prefix)
+			return form.parse(text.substr(length));
 	}
 	const ColourDatabase &names = database(databasePath);
-	auto found = names.find(lowerCase(spec));
+	auto found = names.find(lowerCase(text));
 	if (found == names.end())
 		return std::nullopt;
 	return found->second;

@@ -16,11 +16,11 @@ constexpr Rgb whiteRgb = { 255, 255, 255 };
 
 extern const char *const colourDatabasePath;
 
-// `spec` as X reads a colour: a name of the database at `database` (any
+// `text` as X reads a colour: a name of the database at `database` (any
 // case), #rgb to #rrrrggggbbbb, rgb:r/g/b with 1 to 4 hex digits each, or
 // rgbi:r/g/b with intensities from 0 to 1, read linearly; nothing when it
 // is none of these.
-std::optional<Rgb> parseColour(const std::string &spec, const std::string &database = colourDatabasePath);
+std::optional<Rgb> parseColour(const std::string &text, const std::string &database = colourDatabasePath);
 
 // The colour option given for each slot, if any.
 using ColourChoices = std::optional<std::string>[paletteSlots];

@@ -793,7 +793,7 @@ TEST(PrintOutputs, PngDecodesToThePixelsDrawn)
 TEST(PrintColours, NamesAndNumbersWithoutAServer)
 {
 	struct Spec {
-		const char *spec;
+		const char *text;
 		std::optional<Rgb> rgb;
 	};
 	const Spec specs[] = {
@@ -812,7 +812,7 @@ TEST(PrintColours, NamesAndNumbersWithoutAServer)
 		{ "rgbi: 1/0/0", std::nullopt },             { "rgbi:1/0/0x", std::nullopt },
 	};
 	for (const Spec &s : specs)
-		EXPECT_EQ(parseColour(s.spec), s.rgb) << s.spec;
+		EXPECT_EQ(parseColour(s.text), s.rgb) << s.text;
 }
 
 // The forms X reads, hxm-print reads to the colour of hxm's dump: before,
@@ -821,17 +821,17 @@ TEST(PrintColours, NamesAndNumbersWithoutAServer)
 TEST(PrintColours, EachFormHxmTakesGivesTheColourOfItsDump)
 {
 	const std::string data = examplePath("two-worlds.dat");
-	for (const char *spec : { "rgb:ff/ee/dd", "rgb:f/e/d", "RGB:1/23/456", "rgb:8000/4000/0", "rgbi:1/0/1",
+	for (const char *text : { "rgb:ff/ee/dd", "rgb:f/e/d", "RGB:1/23/456", "rgb:8000/4000/0", "rgbi:1/0/1",
 	                          "#abc", "#123456789", "Ivory" }) {
 		Xwd xwd;
-		ASSERT_TRUE(renderDump(readFile(data), { "-bg", spec }, &xwd)) << spec;
+		ASSERT_TRUE(renderDump(readFile(data), { "-bg", text }, &xwd)) << text;
 		TempDir dir;
-		PrintRun run = runPrint({ "-bg", spec, "-o", "map.png", data }, dir.path);
+		PrintRun run = runPrint({ "-bg", text, "-o", "map.png", data }, dir.path);
 		EXPECT_EQ(run.status, 0);
-		EXPECT_EQ(run.errors, "") << spec;
+		EXPECT_EQ(run.errors, "") << text;
 		Image image = decodePng(dir.path + "/map.png");
-		ASSERT_FALSE(image.rgb.empty()) << spec;
-		EXPECT_EQ(image.at(0, 0), rgbAt(xwd, 0, 0)) << spec;
+		ASSERT_FALSE(image.rgb.empty()) << text;
+		EXPECT_EQ(image.at(0, 0), rgbAt(xwd, 0, 0)) << text;
 	}
 }
 

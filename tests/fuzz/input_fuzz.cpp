@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 	return 0;
 }
 
-static void requireColourReadsBack(const std::string &spec)
+static void requireColourReadsBack(const std::string &text)
 {
-	std::optional<Rgb> colour = parseColour(spec);
+	std::optional<Rgb> colour = parseColour(text);
 	if (!colour)
 		return;
 	char hex[8];
