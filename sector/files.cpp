@@ -10,6 +10,7 @@
 #include "sector/convert.h"
 #include "sector/sector.h"
 #include "sector/text.h"
+#include "subsector/replacefile.h"
 
 namespace {
 // A file read from, closed by its owner; standard input is only borrowed.
@@ -247,9 +248,8 @@ namespace {
 // A new file written, closed by its owner; `finish` checks what is left.
 class OutputFile {
 public:
-	explicit OutputFile(const std::string &path)
+	explicit OutputFile(int descriptor)
 	{
-		int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
 		if (descriptor >= 0 && !(file = fdopen(descriptor, "w")))
 			close(descriptor);
 	}
@@ -278,25 +278,30 @@ private:
 };
 }  // namespace
 
-// Writes the file under a name of its own in the folder, then gives it its
+// Writes the file under a temporary name beside it, then gives it its
 // name; on failure nothing is left behind.
 static bool writeFile(const std::string &path, const Sector &sector, int index, const Diagnostics &diagnostics,
                       std::string &reason)
 {
-	size_t slash = path.rfind('/');
-	std::string temporary = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + "." + std::to_string(getpid());
-	OutputFile out(temporary);
+	char temporary[temporaryNameRoom];
+	int descriptor = createTemporaryFor(path.c_str(), creationMode(), temporary);
+	if (descriptor < 0) {
+		reason = strerror(errno);
+		return false;
+	}
+	OutputFile out(descriptor);
 	if (!out.get()) {
 		reason = strerror(errno);
+		unlink(temporary);
 		return false;
 	}
 	writeSubsector(out.get(), sector, index, defaultTitle(sector, index), diagnostics);
 	bool finished = out.finish(reason);
-	if (finished && rename(temporary.c_str(), path.c_str()) == 0)
+	if (finished && rename(temporary, path.c_str()) == 0)
 		return true;
 	if (finished)
 		reason = strerror(errno);
-	unlink(temporary.c_str());
+	unlink(temporary);
 	return false;
 }
 
