@@ -3,6 +3,7 @@
 // dumped as the subsector at the window's centre, byte for byte what
 // hxm-sector's file of that subsector gives.
 #include <chrono>
+#include <regex>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -166,6 +167,28 @@ TEST_F(SectorOnScreen, TheWholeSectorAndAClickIntoASubsector)
 	clickAt(s.display, rootX(x), rootY(y), 1);
 	EXPECT_TRUE(sameDump(printed(), subsectorDump("K", sectorFile())));
 	EXPECT_EQ(readFile(s.dir.path + "/errors"), "");
+}
+
+// hxm carries libX11 and libxcb: the libraries that its module brings call
+// those on the one connection, never the shared copies loaded with them.
+TEST_F(SectorOnScreen, TheModulesLibrariesCallHxmsOwnXLibraries)
+{
+#ifndef HXM_STATIC_X
+	GTEST_SKIP() << "hxm links the shared X libraries";
+#endif
+	std::string log = s.dir.path + "/bindings";
+	commandPrefix = { "env", "LD_DEBUG=bindings", "LD_DEBUG_OUTPUT=" + log };
+	start({ sectorFile() });
+	commandPrefix.clear();
+	key("s");   // the whole sector, drawn by cairo
+	log += "." + std::to_string(s.pid);
+	std::regex cairoToHxm("libcairo\\.so\\.2 \\[0\\] to " + std::string(HXM_BINARY) + " \\[0\\]: normal symbol `X");
+	EXPECT_TRUE(waitUntil([&] { return std::regex_search(readFile(log), cairoToHxm); }, 5000));
+	endSession(&s);
+	std::string bindings = readFile(log);
+	std::smatch shared;
+	EXPECT_FALSE(std::regex_search(bindings, shared, std::regex(".* to [^ ]*/lib(X11|X11-xcb|xcb)\\.so\\.[0-9]+ .*")))
+		<< shared.str();
 }
 
 } // namespace
