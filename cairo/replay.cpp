@@ -123,6 +123,8 @@ static void setPen(cairo_t *cr, const Figure &figure)
 	cairo_set_line_cap(cr, !figure.lineWidth ? CAIRO_LINE_CAP_SQUARE
 	                       : figure.cap == roundCap ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
 	cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+	const DashPattern &dash = dashPatterns[figure.dash];
+	cairo_set_dash(cr, dash.dashes, dash.count, 0);
 }
 
 static void addRectangles(const Replay &replay, const Figure &figure, double offset)

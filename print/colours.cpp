@@ -169,18 +169,19 @@ std::optional<Rgb> parseColour(const std::string &text, const std::string &datab
 	return found->second;
 }
 
-PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, const std::string &programName,
-                            const std::string &databasePath)
+PrintPalette resolvePalette(const ColourChoices &choices, const StyleRow &style, bool blackAndWhite,
+                            const std::string &programName, const std::string &databasePath)
 {
 	PrintPalette palette;
 	for (Rgb &colour : palette.colours)
 		colour = blackRgb;
 	palette.colours[background] = whiteRgb;
 	for (const ColourOption &row : colourOptions) {
+		const char *fallback = style.colours[row.slot] ? style.colours[row.slot] : row.defaultName;
 		const std::optional<std::string> &choice = choices[row.slot];
-		if (blackAndWhite || (!choice && !row.defaultName))
+		if (blackAndWhite || (!choice && !fallback))
 			continue;
-		std::string name = choice ? *choice : row.defaultName;
+		std::string name = choice ? *choice : fallback;
 		std::optional<Rgb> found = parseColour(name, databasePath);
 		if (found)
 			palette.colours[row.slot] = *found;

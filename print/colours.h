@@ -9,6 +9,7 @@
 #include <string>
 
 #include "cairo/palette.h"
+#include "scene/pens.h"
 
 // The screen's black and white of hxm's default colours.
 constexpr Rgb blackRgb = { 0, 0, 0 };
@@ -25,9 +26,10 @@ std::optional<Rgb> parseColour(const std::string &text, const std::string &datab
 // The colour option given for each slot, if any.
 using ColourChoices = std::optional<std::string>[paletteSlots];
 
-// hxm's palette: the choices, the defaults, or in black and white only;
-// reports on stderr each colour that cannot be had, as hxm does.
-PrintPalette resolvePalette(const ColourChoices &choices, bool blackAndWhite, const std::string &programName,
-                            const std::string &database = colourDatabasePath);
+// hxm's palette: the choices, else the style's colours, else the
+// defaults, or in black and white only; reports on stderr each colour that
+// cannot be had, as hxm does.
+PrintPalette resolvePalette(const ColourChoices &choices, const StyleRow &style, bool blackAndWhite,
+                            const std::string &programName, const std::string &database = colourDatabasePath);
 
 #endif

@@ -34,6 +34,8 @@ static const OptionRow optionTable[] = {
 	{ "-nL", nullptr,           &PrintOptions::noListings, nullptr, noSlot,     "leaves the listings of the worlds out of an atlas" },
 	{ "-m",  "metadata",        nullptr, &PrintOptions::metadata,   noSlot,     "specifies a sector file's XML metadata" },
 	{ "-t",  "name",            nullptr, &PrintOptions::sectorName, noSlot,     "names the sector (a folder's: its own name)" },
+	{ "-S",  "style",           nullptr, &PrintOptions::style,      noSlot,     nullptr },
+	{ "-n",  "numbering",       nullptr, &PrintOptions::numbering,  noSlot,     nullptr },
 	{ "-bw", nullptr,           &PrintOptions::blackAndWhite, nullptr, noSlot, "indicates that black & white should be used" },
 	{ "-A",  nullptr,           &PrintOptions::hideAllegiance, nullptr, noSlot, "hides the allegiances" },
 	{ "-T",  nullptr,           &PrintOptions::hideTradeCodes, nullptr, noSlot, "hides the trade codes" },
@@ -44,6 +46,28 @@ static const OptionRow optionTable[] = {
 
 static const char dataArgument[] = "file";
 
+// "a, b or c", with `last` before the last name.
+template <typename Row, size_t count> static std::string listOf(const Row (&rows)[count], const char *last)
+{
+	std::string list;
+	for (size_t i = 0; i < count; i++)
+		list += (i == 0 ? "" : i + 1 < count ? ", " : last) + std::string(rows[i].name);
+	return list;
+}
+
+std::string styleList(const char *last) { return listOf(styles, last); }
+
+std::string numberingList() { return listOf(numberingNames, " or "); }
+
+// The help of the options whose values are names of a table.
+static const char *helpOf(const OptionRow &row)
+{
+	static const std::string style = "draws in a style: " + styleList(" or ") + " (" + styles[0].name + ")",
+	                         numbering = "numbers the hexes by " + numberingList() + ", not as the file does";
+	return row.value == &PrintOptions::style ? style.c_str() : row.value == &PrintOptions::numbering ? numbering.c_str()
+	                                                                                                 : row.help;
+}
+
 // The table with the colour options in their place.
 static const std::vector<OptionRow> &allOptions()
 {
@@ -51,6 +75,7 @@ static const std::vector<OptionRow> &allOptions()
 		std::vector<OptionRow> all;
 		for (const OptionRow &row : optionTable) {
 			all.push_back(row);
+			all.back().help = helpOf(row);
 			if (row.flag == &PrintOptions::blackAndWhite)
 				for (const ColourOption &colour : colourOptions)
 					all.push_back({ colour.option, "color", nullptr, nullptr, colour.slot, colour.help });

@@ -21,6 +21,8 @@ struct PrintOptions {
 	std::optional<std::string> quadrant;    // of a sector file: alpha to delta
 	std::optional<std::string> metadata;    // a sector file's XML metadata
 	std::optional<std::string> sectorName;  // of a sector file or a folder
+	std::optional<std::string> style;       // scene/pens.h's styles
+	std::optional<std::string> numbering;   // of the hexes: subsector or sector
 	bool atlas = false;
 	bool noListings = false;   // an atlas without its listings of worlds
 	ColourChoices colours;
@@ -38,5 +40,10 @@ struct PrintOptions {
 // False after a bad command line, having written at most one message.
 bool parsePrintCommandLine(int argc, char **argv, PrintOptions *options);
 void writeUsage(const std::string &programName, FILE *out);
+
+// The names of the styles as a list, "a, b and c" with " and " as `last`;
+// those of the numberings, "a or b".
+std::string styleList(const char *last);
+std::string numberingList();
 
 #endif

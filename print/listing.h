@@ -8,7 +8,10 @@
 #include "sector/sector.h"
 
 // Hex, name, UWP, bases, remarks, zone, PBG, allegiance and stars as the
-// data file has them; a column that no world fills is left out.
-TextTable worldListing(const SubsectorPart &part, const std::string &heading);
+// data file has them; a column that no world fills is left out. The hexes
+// numbered within their subsector (0101 to 0810) when `bySubsector`; the
+// zones left out unless `zonesShown`, as the map leaves them out.
+TextTable worldListing(const SubsectorPart &part, const std::string &heading, bool bySubsector = false,
+                       bool zonesShown = true);
 
 #endif

@@ -9,12 +9,13 @@
 #include <sys/stat.h>
 
 #include "print/commandline.h"
-#include "print/hexnumbers.h"
 #include "print/listing.h"
 #include "print/output.h"
 #include "print/outputfile.h"
 #include "cairo/replay.h"
 #include "print/sectorinput.h"
+#include "scene/hexnumbers.h"
+#include "scene/pens.h"
 #include "scene/scene.h"
 #include "sector/folder.h"
 #include "sector/text.h"
@@ -76,6 +77,19 @@ static bool checkChoice(const PrintOptions &options, OutputFormat format)
 	return problem.empty();
 }
 
+// A style and a numbering by their names.
+static bool checkStyle(const PrintOptions &options)
+{
+	std::string problem;
+	if (options.style && !styleNamed(options.style->c_str()))
+		problem = "no style \"" + escapedControls(*options.style) + "\"; the styles are " + styleList(" and ");
+	else if (options.numbering && !numberingNamed(options.numbering->c_str()))
+		problem = "no numbering \"" + escapedControls(*options.numbering) + "\"; use " + numberingList();
+	if (!problem.empty())
+		fprintf(stderr, "%s: %s\n", options.programName.c_str(), problem.c_str());
+	return problem.empty();
+}
+
 // Each setting that cannot be used is one line, before anything is read.
 static bool chooseTarget(const PrintOptions &options, Target *target)
 {
@@ -102,7 +116,7 @@ static bool chooseTarget(const PrintOptions &options, Target *target)
 		return false;
 	}
 	target->settings.page = *size;
-	return checkChoice(options, *format);
+	return checkStyle(options) && checkChoice(options, *format);
 }
 
 // The title line without its line end, for the document's properties.
@@ -152,7 +166,9 @@ struct Drawing {
 	const Target &target;
 	PrintPalette palette;
 	DisplayToggles toggles;
-	PolityLook look;
+	MapLook look;
+	HexNumbering numbering;
+	bool everyHexNumbered;
 	MapFonts fonts;
 };
 }  // namespace
@@ -201,12 +217,12 @@ static bool sayMetadataOfFolder(const PrintOptions &options)
 static void buildSubsectorPage(const Drawing &drawing, int index = -1)
 {
 	if (index < 0)
-		buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene);
+		buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene, drawing.look);
 	else {
 		subsector = sectorMap.subsectors[index];
 		buildSubsectorScene(sectorMap, index, drawing.toggles, drawing.look, &scene);
 	}
-	if (drawing.options.hexNumbers)
+	if (drawing.everyHexNumbered)
 		addHexNumbers(subsector, &scene);
 }
 
@@ -241,8 +257,8 @@ static std::string canvasTitle(const std::string &name, const PrintOptions &opti
 static void buildCanvas(const Drawing &drawing, const SectorWindow &window, const std::string &title)
 {
 	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene, nullptr, 0, drawing.look);
-	if (drawing.options.hexNumbers)
-		addSectorHexNumbers(sectorMap, window, &scene);
+	if (drawing.everyHexNumbered)
+		addSectorHexNumbers(sectorMap, window, drawing.numbering, &scene);
 }
 
 // Page 1 the whole sector, then A to P, each as its own map followed by
@@ -270,7 +286,8 @@ static bool printAtlas(const Drawing &drawing, const SectorTitles &titles, const
 	};
 	atlas.tableOf = [&](int page) {
 		int index = subsectorOfPage[page];
-		return worldListing(listed->subsectors[index], "The worlds of " + titles.subsectors[index]);
+		return worldListing(listed->subsectors[index], "The worlds of " + titles.subsectors[index],
+		                    drawing.numbering == numberedBySubsector, drawing.look.zones != hiddenZones);
 	};
 	return writeTarget(drawing.options, drawing.target, [&](FILE *out, std::string *reason) {
 		return writeAtlas(out, atlas, drawing.target.settings.page, reason);
@@ -315,6 +332,7 @@ static bool printSector(const Drawing &drawing, bool folder)
 	SectorTitles titles;
 	if (!(folder ? readFolder(options, &titles) : readSectorFile(options, &titles)))
 		return false;
+	numberSector(&sectorMap, drawing.numbering);
 	// A folder's files keep no more of a world than its map shows: no listings.
 	if (options.atlas)
 		return printAtlas(drawing, titles, folder || options.noListings ? nullptr : &sector);
@@ -386,12 +404,23 @@ static bool readSubsectorInput(const PrintOptions &options, const Target &target
 	return false;
 }
 
-// A sector's polities in their colours and named; in the border colour
-// alone under -bw or -bc, as a subsector's map.
-static PolityLook polityLook(const PrintOptions &options)
+static const StyleRow &styleOf(const PrintOptions &options)
 {
-	bool coloured = !options.blackAndWhite && !options.colours[border];
-	return { coloured, coloured && options.fill, 1 };
+	return options.style ? *styleNamed(options.style->c_str()) : styles[0];
+}
+
+// A sector's polities named, in their colours where the style has them;
+// in the border colour alone under -bw or -bc, as a subsector's map.
+static MapLook mapLook(const PrintOptions &options)
+{
+	const StyleRow &style = styleOf(options);
+	bool coloured = style.colouredPolities && !options.blackAndWhite && !options.colours[border];
+	return { coloured, coloured && options.fill, 1, style.dashedPolities, style.zones };
+}
+
+static HexNumbering numberingOf(const PrintOptions &options)
+{
+	return options.numbering ? numberingNamed(options.numbering->c_str())->numbering : styleOf(options).numbering;
 }
 
 int main(int argc, char **argv)
@@ -415,9 +444,12 @@ int main(int argc, char **argv)
 		return 1;
 	if (kind == subsectorFile && !readSubsectorInput(options, target, unfit))
 		return 1;
-	Drawing drawing = { options, target, resolvePalette(options.colours, options.blackAndWhite, options.programName),
+	const StyleRow &style = styleOf(options);
+	Drawing drawing = { options, target,
+	                    resolvePalette(options.colours, style, options.blackAndWhite, options.programName),
 	                    { !options.hideAllegiance, !options.hideTradeCodes, !options.hideUwp },
-	                    polityLook(options), {} };
+	                    mapLook(options), numberingOf(options), options.hexNumbers || style.everyHexNumbered, {} };
+	numberSubsector(&subsector, drawing.numbering);
 	std::string error;
 	if (!drawing.fonts.load(&error)) {
 		fprintf(stderr, "%s: %s\n", options.programName.c_str(), error.c_str());

@@ -174,6 +174,17 @@ static cairo_surface_t *pdfSurface(Sink *sink, const std::string &title, const P
 	return surface;
 }
 
+// A page whose background is not white is painted in it to its edges, so
+// that the margins of a dark style are dark too.
+static void paintPage(cairo_t *cr, const PrintPalette &palette)
+{
+	if (palette.colours[background] == whiteRgb)
+		return;
+	cairo_identity_matrix(cr);
+	setColour(cr, palette.colours[background]);
+	cairo_paint(cr);
+}
+
 static void placeMap(cairo_t *cr, const Placement &placed)
 {
 	cairo_identity_matrix(cr);
@@ -188,6 +199,7 @@ static bool writePdf(FILE *out, const MapDrawing &drawing, const PageSize &page,
 	cairo_surface_t *surface = pdfSurface(&sink, drawing.title, placed);
 	cairo_t *cr = cairo_create(surface);
 	cairo_surface_destroy(surface);
+	paintPage(cr, drawing.palette);
 	placeMap(cr, placed);
 	return finish(cr, drawing, sink, reason);
 }
@@ -380,6 +392,7 @@ static void startPage(AtlasOutput *output, const AtlasDrawing &atlas, const Plac
 		output->cr = cairo_create(output->surface);
 	} else
 		cairo_pdf_surface_set_size(output->surface, placed.width, placed.height);
+	paintPage(output->cr, atlas.palette);
 	output->pages++;
 	output->last = placed;
 }

@@ -138,6 +138,18 @@ static std::string paintOf(const Svg &svg, const Figure &figure)
 	return hexColour(colour);
 }
 
+// The dashes of a patterned line, as an attribute; none for a solid one.
+static std::string dashArray(const Figure &figure)
+{
+	const DashPattern &dash = dashPatterns[figure.dash];
+	std::string dashes;
+	for (int i = 0; i < dash.count; i++) {
+		dashes += i ? " " : " stroke-dasharray=\"";
+		addNumber(dashes, dash.dashes[i]);
+	}
+	return dash.count ? dashes + "\"" : dashes;
+}
+
 // A path's element: filled, or stroked with the figure's pen.
 static void addPath(Svg &svg, const Figure &figure, const std::string &data, bool filled)
 {
@@ -151,7 +163,7 @@ static void addPath(Svg &svg, const Figure &figure, const std::string &data, boo
 	const char *cap = !figure.lineWidth ? "square" : figure.cap == roundCap ? "round" : "butt";
 	svg.out += " fill=\"none\" stroke=\"" + paint + "\" stroke-width=\"" +
 	           std::to_string(figure.lineWidth ? figure.lineWidth : 1) + "\" stroke-linecap=\"" + cap +
-	           "\" stroke-miterlimit=\"10\"/>\n";
+	           "\" stroke-miterlimit=\"10\"" + dashArray(figure) + "/>\n";
 }
 
 static void addRectangles(Svg &svg, const Figure &figure, bool filled)

@@ -1,5 +1,7 @@
 #include "scene/pens.h"
 
+#include <cstring>
+
 namespace {
 struct NamedPen {
 	PenId pen;
@@ -72,3 +74,48 @@ const ColourOption colourOptions[colourOptionCount] = {
 	// Light grey, found without the colour database.
 	{ subsectorName, "-nc",  "#d3d3d3",        &slotFailure,       0,   "specifies the color of subsector names" },
 };
+
+const DashPattern dashPatterns[dashPatternCount] = {
+	{ 0, {} },
+	{ 2, { 24, 8 } },
+	{ 2, { 8, 8 } },
+	{ 4, { 20, 6, 4, 6 } },
+	{ 2, { 3, 5 } },
+	{ 4, { 14, 4, 14, 12 } },
+};
+
+// By slot: background, foreground, hex, border, xboat, redZone, amberZone,
+// icon, subsectorName. The atlas's greys avoid black where black would be
+// drawn in the checker.
+const StyleRow styles[styleCount] = {
+	{ "classic", {}, 1, 0, solidZones, numberedAsData, 0, "hxm's own colours (the default)" },
+	{ "atlas",
+	  { nullptr, nullptr, "#8c8c8c", "#404040", "#a6a6a6", "#262626", "#595959", "#000000", "#e0e0e0" },
+	  0, 1, patternedZones, numberedAsData, 0, "grey only: zones as patterns, polities by their dashes" },
+	{ "poster",
+	  { "#141821", "#e8e8e8", "#4a5263", "#9aa5b8", "#4f7fc0", "#d03838", "#e0b040", "#7ab8ff", "#262d3a" },
+	  1, 0, solidZones, numberedAsData, 0, "light on a dark background" },
+	{ "handout", {}, 1, 0, hiddenZones, numberedBySubsector, 1,
+	  "for players: every hex numbered 0101-0810, no zones" },
+};
+
+const StyleRow *styleNamed(const char *name)
+{
+	for (const StyleRow &row : styles)
+		if (strcmp(row.name, name) == 0)
+			return &row;
+	return nullptr;
+}
+
+const NumberingName numberingNames[numberingNameCount] = {
+	{ "subsector", numberedBySubsector },
+	{ "sector",    numberedBySector },
+};
+
+const NumberingName *numberingNamed(const char *name)
+{
+	for (const NumberingName &row : numberingNames)
+		if (strcmp(row.name, name) == 0)
+			return &row;
+	return nullptr;
+}

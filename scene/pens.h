@@ -47,4 +47,44 @@ struct ColourOption {
 enum { colourOptionCount = 9 };
 extern const ColourOption colourOptions[colourOptionCount];
 
+// The dashes of a patterned line, in map units: on, off, on, off; a pattern
+// of no dashes is a solid line. Polities' borders take them in turn.
+struct DashPattern {
+	int count;
+	double dashes[4];
+};
+
+enum { dashPatternCount = 6 };
+extern const DashPattern dashPatterns[dashPatternCount];
+
+// A style: the colour each slot takes where no option gives one (null: the
+// colour option's default), how the polities and zones are drawn, how the
+// hexes are numbered and whether those without a world are.
+struct StyleRow {
+	const char *name;
+	const char *colours[paletteSlots];
+	int colouredPolities;   // in their own colours; else in the border slot's
+	int dashedPolities;     // each in a dash pattern of its own
+	ZoneLook zones;
+	HexNumbering numbering;
+	int everyHexNumbered;
+	const char *help;
+};
+
+enum { styleCount = 4 };
+extern const StyleRow styles[styleCount];   // the first is the default
+
+// The style of that name; null when there is none.
+const StyleRow *styleNamed(const char *name);
+
+struct NumberingName {
+	const char *name;
+	HexNumbering numbering;
+};
+
+enum { numberingNameCount = 2 };
+extern const NumberingName numberingNames[numberingNameCount];
+// The numbering of that name (-n); null when there is none.
+const NumberingName *numberingNamed(const char *name);
+
 #endif

@@ -195,12 +195,45 @@ static void addTitle(Scene *scene, const char *title)
 	addText(scene, boldPen, normalText, centredAcrossX, scene->width / 2, titleBaseline, title, length);
 }
 
-static void addZone(Scene *scene, const World &world, HexPoint centre)
+// The largest whole number whose square is at most `n`.
+static int wholeRoot(int n)
 {
-	if (world.zone[0] == 'R')
+	int root = 0;
+	while ((root + 1) * (root + 1) <= n)
+		root++;
+	return root;
+}
+
+// The zone disc's outline, thin, and its chords x - y = k every hatchStep
+// units, from its centre.
+enum { hatchStep = 8, amberZoneDash = 2 };
+
+static void addHatchedDisc(Scene *scene, HexPoint centre)
+{
+	addOneDisc(scene, discOutlines, redZonePen, centre, zoneDisc);
+	Figure *lines = startFigure(scene, lineSegments, redZonePen, scene->segmentCount);
+	int radius = zoneDisc.size / 2, x = centre.x + zoneDisc.x + radius, y = centre.y + zoneDisc.y + radius;
+	for (int k = -(zoneHatchLines - 1) * hatchStep / 2; k <= (zoneHatchLines - 1) * hatchStep / 2; k += hatchStep) {
+		int root = wholeRoot(2 * radius * radius - k * k), top = (-k - root) / 2, bottom = (-k + root) / 2;
+		scene->segments[scene->segmentCount++] = { int16_t(x + top + k), int16_t(y + top), int16_t(x + bottom + k),
+		                                           int16_t(y + bottom) };
+	}
+	endSegments(scene, lines);
+}
+
+static void addZone(Scene *scene, const World &world, HexPoint centre, const MapLook &look)
+{
+	if (look.zones == hiddenZones)
+		return;
+	if (world.zone[0] == 'R' && look.zones == patternedZones)
+		addHatchedDisc(scene, centre);
+	else if (world.zone[0] == 'R')
 		addOneDisc(scene, filledDiscs, redZonePen, centre, zoneDisc);
-	else if (world.zone[0] == 'A')
-		addOneDisc(scene, discOutlines, amberZonePen, centre, zoneDisc);
+	else if (world.zone[0] == 'A') {
+		Figure *ring = startDiscs(scene, discOutlines, amberZonePen);
+		ring->dash = look.zones == patternedZones ? amberZoneDash : 0;
+		addDisc(scene, ring, centre, zoneDisc);
+	}
 }
 
 // The clearings under the glyph and the gas giant marker first, together:
@@ -286,10 +319,10 @@ static void addLabels(Scene *scene, const World &world, HexPoint centre, const D
 
 // The world drawn in hex (column, row) of the canvas; a capital ringed.
 static void addWorld(Scene *scene, const World &world, int column, int row, const DisplayToggles &toggles,
-                     const WorldMarksShown &marks = noMarks)
+                     const MapLook &look, const WorldMarksShown &marks = noMarks)
 {
 	HexPoint centre = hexCentre(column, row);
-	addZone(scene, world, centre);
+	addZone(scene, world, centre, look);
 	addGlyphAndGasGiant(scene, world, centre);
 	if (marks.capital)
 		addOneDisc(scene, discOutlines, ringPen, centre, capitalRing);
@@ -332,13 +365,15 @@ int subsectorAt(double x, double y)
 }
 
 // What a whole sector's canvas may hold: a grid and border sides of at
-// most every side once, the routes, 6 boundaries and 2 corner lines; 24
+// most every side once, the routes, 6 boundaries, 2 corner lines and the
+// hatching of each world's zone; 24
 // figures of its own, three for each polity (filling, border, name), one
-// for each label, and at most 12 for each world, or one hex number for an
+// for each label, and at most 14 for each world, or one hex number for an
 // empty hex; the title, the names, at most 38 bytes of labels a world or a
 // hex number; at most 8 discs a world.
-enum { worldFigures = 12, worldTextBytes = 38, worldDiscs = 8 };
-static_assert(2 * sectorSides + sectorRouteLines + 8 <= sceneSegments, "segments of a whole sector");
+enum { worldFigures = 14, worldTextBytes = 38, worldDiscs = 8 };
+static_assert(2 * sectorSides + sectorRouteLines + 8 + sceneSubsectors * maxWorlds * zoneHatchLines <= sceneSegments,
+              "segments of a whole sector");
 static_assert(24 + 3 * sectorPolities + sectorLabels + sceneSubsectors * maxWorlds * worldFigures <= sceneFigures,
               "figures of a whole sector");
 static_assert((1 + sceneSubsectors + sectorPolities + sectorLabels) * titleCapacity +
@@ -467,10 +502,11 @@ static int inkOf(Scene *scene, const Rgb &colour)
 // each segment once however often it is listed: those of the canvas's
 // hexes, and of hexes beyond it on its edge.
 static void addSides(Scene *scene, const SectorMap &map, int first, int count, const SectorCanvas &canvas,
-                     const SceneRectangle &frame, int ink)
+                     const SceneRectangle &frame, int ink, int dash)
 {
 	Figure *borders = startFigure(scene, lineSegments, borderPen, scene->segmentCount);
 	borders->ink = ink;
+	borders->dash = dash;
 	BorderSegment *start = scene->segments + scene->segmentCount;
 	for (int i = first; i < first + count; i++) {
 		const SectorSide &side = map.sides[i];
@@ -485,18 +521,30 @@ static void addSides(Scene *scene, const SectorMap &map, int first, int count, c
 	endSegments(scene, borders);
 }
 
-// All sides in the border slot's colour, or each polity's in its own.
-static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
-                             const SceneRectangle &frame, const PolityLook &look)
+static int bordersByPolity(const SectorMap &map, const MapLook &look)
 {
-	if (!look.coloured || !map.polityCount) {
-		addSides(scene, map, 0, map.sideCount, canvas, frame, 0);
+	return (look.coloured || look.dashed) && map.polityCount;
+}
+
+// The polity's own colour where the look takes it and it has one, else its slot's.
+static int polityInk(Scene *scene, const MapLook &look, int coloured, const Rgb &colour)
+{
+	return look.coloured && coloured ? inkOf(scene, colour) : 0;
+}
+
+// All sides in the border slot's colour, or each polity's in its own
+// colour or dashes.
+static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
+                             const SceneRectangle &frame, const MapLook &look)
+{
+	if (!bordersByPolity(map, look)) {
+		addSides(scene, map, 0, map.sideCount, canvas, frame, 0, 0);
 		return;
 	}
 	for (int i = 0; i < map.polityCount; i++) {
 		const SectorPolity &polity = map.polities[i];
 		addSides(scene, map, polity.firstSide, polity.sideCount, canvas, frame,
-		         polity.coloured ? inkOf(scene, polity.colour) : 0);
+		         polityInk(scene, look, polity.coloured, polity.colour), look.dashed ? i % dashPatternCount : 0);
 	}
 }
 
@@ -532,22 +580,22 @@ static void addSectorName(Scene *scene, PenId pen, int ink, const char *name, Se
 		figure->ink = ink;
 }
 
-static void addPolityNames(Scene *scene, const SectorMap &map, const SectorCanvas &canvas)
+static void addPolityNames(Scene *scene, const SectorMap &map, const SectorCanvas &canvas, const MapLook &look)
 {
 	for (int i = 0; i < map.polityCount; i++) {
 		const SectorPolity &polity = map.polities[i];
-		addSectorName(scene, polityPen, polity.coloured ? inkOf(scene, polity.colour) : 0, polity.label,
+		addSectorName(scene, polityPen, polityInk(scene, look, polity.coloured, polity.colour), polity.label,
 		              polity.labelAt, canvas);
 	}
 	for (int i = 0; i < map.labelCount; i++) {
 		const SectorLabel &label = map.labels[i];
-		addSectorName(scene, labelPen, label.coloured ? inkOf(scene, label.colour) : 0, label.text, label.at,
+		addSectorName(scene, labelPen, polityInk(scene, look, label.coloured, label.colour), label.text, label.at,
 		              canvas);
 	}
 }
 
 static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWindow &window,
-                            const DisplayToggles &toggles)
+                            const DisplayToggles &toggles, const MapLook &look)
 {
 	for (int down = 0; down < window.down; down++)
 		for (int across = 0; across < window.across; across++) {
@@ -557,7 +605,7 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 			for (int i = 0; i < subsector.worldCount; i++) {
 				const World &world = subsector.worlds[i];
 				addWorld(scene, world, across * gridColumns + world.column, down * gridRows + world.row,
-				         toggles, marksOf(&map, left + world.column, top + world.row));
+				         toggles, look, marksOf(&map, left + world.column, top + world.row));
 			}
 		}
 }
@@ -565,7 +613,7 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 // One subsector's map; from a sector's map, with its polities as `look` asks.
 static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &toggles,
                               const BorderSegment *marked, int markedCount, const SectorMap *map, int index,
-                              const PolityLook &look, Scene *scene)
+                              const MapLook &look, Scene *scene)
 {
 	startScene(scene, mapWidth, mapHeight);
 	Furniture furniture = furnitureOf(mapWidth, mapHeight);
@@ -579,26 +627,27 @@ static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &
 	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
 	addTitle(scene, subsector.title);
 	addSegments(scene, borderPen, marked, markedCount);
-	if (map && look.coloured && map->polityCount)
+	if (map && bordersByPolity(*map, look))
 		addSectorBorders(scene, *map, canvas, furniture.frame, look);
 	else
 		addSegments(scene, borderPen, subsector.fileBorders, subsector.fileBorderCount);
 	if (map && look.named)
-		addPolityNames(scene, *map, canvas);
+		addPolityNames(scene, *map, canvas, look);
 	int left = index % sectorSubsectorColumns * gridColumns, top = index / sectorSubsectorColumns * gridRows;
 	for (int i = 0; i < subsector.worldCount; i++) {
 		const World &world = subsector.worlds[i];
-		addWorld(scene, world, world.column, world.row, toggles, marksOf(map, left + world.column, top + world.row));
+		addWorld(scene, world, world.column, world.row, toggles, look,
+		         marksOf(map, left + world.column, top + world.row));
 	}
 }
 
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
-                   const BorderSegment *marked, int markedCount, Scene *scene)
+                   const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look)
 {
-	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, plainPolities, scene);
+	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, look, scene);
 }
 
-void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const PolityLook &look,
+void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const MapLook &look,
                          Scene *scene)
 {
 	buildSubsectorMap(map.subsectors[index], toggles, nullptr, 0, &map, index, look, scene);
@@ -606,7 +655,7 @@ void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &
 
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
                       const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked, int markedCount,
-                      const PolityLook &look)
+                      const MapLook &look)
 {
 	int width = mapWidth + subsectorPitchX * (window.across - 1);
 	int height = mapHeight + subsectorPitchY * (window.down - 1);
@@ -627,6 +676,6 @@ void buildSectorScene(const SectorMap &map, const SectorWindow &window, const ch
 		addSegments(scene, borderPen, marked, markedCount);
 	addSectorBorders(scene, map, canvas, furniture.frame, look);
 	if (look.named)
-		addPolityNames(scene, map, canvas);
-	addSectorWorlds(scene, map, window, toggles);
+		addPolityNames(scene, map, canvas, look);
+	addSectorWorlds(scene, map, window, toggles, look);
 }

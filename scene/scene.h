@@ -58,6 +58,27 @@ enum FigureKind {
 
 enum LineCap { buttCap, roundCap };
 
+// Zones as hxm draws them (a red disc, an amber ring), as patterns (the
+// disc hatched, the ring dashed), or not drawn.
+enum ZoneLook { solidZones, patternedZones, hiddenZones };
+
+// How hexes are numbered: as the data file numbers its worlds, each
+// subsector's 0101 to 0810, or the whole sector's 0101 to 3240.
+enum HexNumbering { numberedAsData, numberedBySubsector, numberedBySector };
+
+// How a canvas shows its polities and zones. A sector's polities: borders
+// in their own colours (else all in the border slot's, as a subsector's
+// map), each in a dash pattern of its own, the regions filled with a tint
+// of them under the hexes, and their names set, in their colours where the
+// borders have theirs. Zones on any map: as hxm draws them, as patterns
+// that need no colour, or left out.
+struct MapLook {
+	int32_t coloured, filled, named, dashed;
+	int32_t zones;   // ZoneLook
+};
+
+const MapLook plainLook = { 0, 0, 0, 0, solidZones };
+
 // The pens a figure is drawn with; scene/pens.h gives each its colour,
 // width, cap and font.
 enum PenId {
@@ -101,6 +122,7 @@ struct Figure {
 	uint8_t icon;          // IconId
 	uint8_t ink;           // 0: the colour of its slot; else the scene's inks[ink - 1],
 	                       // and a filling takes a light tint of it
+	uint8_t dash;          // a line's dashPatterns row (scene/pens.h); 0 solid
 	int16_t x, y;          // text: its anchor; icon: its top-left corner
 	int32_t first, count;  // entries of the pool of its kind: rectangles,
 	                       // arcs, segments or text bytes; none for an icon
@@ -112,7 +134,9 @@ enum {
 	sceneFigures = sceneSubsectors * (16 + 16 * maxWorlds),
 	sceneRectangles = sceneSubsectors * 8,
 	sceneArcs = sceneSubsectors * 8 * maxWorlds,
-	sceneSegments = sceneSubsectors * (gridColumns * gridRows * hexSides + maxRoutes + 2 * maxBorders + 8),
+	zoneHatchLines = 16,   // of a red zone drawn as a pattern
+	sceneSegments = sceneSubsectors * (gridColumns * gridRows * hexSides + maxRoutes + 2 * maxBorders + 8 +
+	                                   maxWorlds * zoneHatchLines),
 	sceneTextBytes = sceneSubsectors * (titleCapacity + 64 * maxWorlds),
 	sceneHexes = 4 * sceneSubsectors * gridColumns * gridRows,
 	sceneInks = 255,
@@ -145,8 +169,9 @@ Figure *addText(Scene *scene, PenId pen, FontRole measureFont, TextAlign align, 
 // margins, grid, frame, title, borders (the marked ones first), then each
 // world in file order. Starts `scene` afresh on a mapWidth x mapHeight
 // canvas; the margins reach below it, into the window's bottom strip.
+// Its zones as `look` asks.
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
-                   const BorderSegment *marked, int markedCount, Scene *scene);
+                   const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look = plainLook);
 
 // ---- Whole subsectors of one sector on one canvas
 
@@ -226,15 +251,6 @@ struct SectorMap {
 	uint8_t capitals[sectorHexes];
 };
 
-// How a sector's canvas shows its polities: borders in their own colours
-// (else all in the border slot's, as a subsector's map), the regions
-// filled with a tint of them under the hexes, and their names set.
-struct PolityLook {
-	int32_t coloured, filled, named;
-};
-
-const PolityLook plainPolities = { 0, 0, 0 };
-
 // The subsectors a canvas shows: `across` x `down` of them, the first at
 // subsector column `left` and row `top` (0-3).
 struct SectorWindow {
@@ -273,12 +289,12 @@ SectorWindow quadrantWindow(int quadrant);
 // the border sides.
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
                       const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked = nullptr,
-                      int markedCount = 0, const PolityLook &look = plainPolities);
+                      int markedCount = 0, const MapLook &look = plainLook);
 
 // Subsector `index` (0-15) of the map as buildMapScene draws it, with the
 // polities as `look` asks: each region's hexes filled, its sides on the
 // map in its colour instead of the file's borders, and the names.
-void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const PolityLook &look,
+void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const MapLook &look,
                          Scene *scene);
 
 #endif

@@ -362,7 +362,7 @@ PrintPalette paletteOf(const std::vector<std::string> &options)
 		argv.push_back(&word[0]);
 	PrintOptions parsed;
 	EXPECT_TRUE(parsePrintCommandLine(argv.size(), argv.data(), &parsed));
-	return resolvePalette(parsed.colours, parsed.blackAndWhite, "test");
+	return resolvePalette(parsed.colours, styles[0], parsed.blackAndWhite, "test");
 }
 
 TEST(PrintAgainstX, EachSamenessCaseHasTheInkOfItsXDump)
@@ -396,7 +396,7 @@ void loadInProcess(InProcess *p, const std::string &file, const DisplayToggles &
 	fclose(input);
 	buildMapScene(p->subsector, toggles, nullptr, 0, &p->scene);
 	ColourChoices none;
-	p->palette = resolvePalette(none, false, "test");
+	p->palette = resolvePalette(none, styles[0], false, "test");
 	std::string error;
 	ASSERT_TRUE(p->fonts.load(&error)) << error;
 }
@@ -1515,7 +1515,7 @@ void loadSectorInProcess(SectorInProcess *p, const std::string &file, const Sect
 	ASSERT_TRUE(fillSectorMap(p->sector, &p->map));
 	buildSectorScene(p->map, window, "Seamfold", allLabelsShown, &p->drawn.scene);
 	ColourChoices none;
-	p->drawn.palette = resolvePalette(none, false, "test");
+	p->drawn.palette = resolvePalette(none, styles[0], false, "test");
 	std::string error;
 	ASSERT_TRUE(p->drawn.fonts.load(&error)) << error;
 }

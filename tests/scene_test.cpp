@@ -168,7 +168,7 @@ TEST(Scene, EveryFigureIsDrawnInItsPen)
 	map.polities[map.polityCount++] = { { 200, 0, 0 }, 1, "Polity", { 3, 3 }, 0, 1, 0, 1 };
 	map.labels[map.labelCount++] = { {}, 0, "Label", { 5, 5 } };
 	static Scene sector;
-	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &sector, nullptr, 0, { 1, 1, 1 });
+	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &sector, nullptr, 0, { 1, 1, 1, 0, solidZones });
 	buildMapScene(readFixture("full.dat"), allLabelsShown, nullptr, 0, &scene);
 	bool used[penCount] = {};
 	for (const Scene *built : { &scene, &sector })

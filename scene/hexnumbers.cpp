@@ -1,4 +1,4 @@
-#include "print/hexnumbers.h"
+#include "scene/hexnumbers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -29,6 +29,44 @@ static void numberOrigin(const Subsector &subsector, int *column, int *row)
 		*column = std::max(0, number / 100 - 1 - world.column);
 		*row = std::max(0, number % 100 - 1 - world.row);
 		return;
+	}
+}
+
+// Hex (column, row) of the subsector, counted from sector column and row
+// (column0, row0): four digits.
+static void formatNumber(char *text, int size, int column0, int row0, int column, int row)
+{
+	snprintf(text, size, "%02u%02u", unsigned(column0 + column + 1) % 100, unsigned(row0 + row + 1) % 100);
+}
+
+// Worlds off the grid keep their numbers.
+static void numberWorlds(Subsector *subsector, int column0, int row0)
+{
+	for (int i = 0; i < subsector->worldCount; i++) {
+		World &world = subsector->worlds[i];
+		if (world.column >= 0 && world.column < gridColumns && world.row >= 0 && world.row < gridRows)
+			formatNumber(world.hexText, sizeof world.hexText, column0, row0, world.column, world.row);
+	}
+}
+
+void numberSubsector(Subsector *subsector, HexNumbering numbering)
+{
+	int column0 = 0, row0 = 0;
+	if (numbering == numberedAsData)
+		return;
+	if (numbering == numberedBySector)
+		numberOrigin(*subsector, &column0, &row0);
+	numberWorlds(subsector, column0, row0);
+}
+
+void numberSector(SectorMap *map, HexNumbering numbering)
+{
+	if (numbering == numberedAsData)
+		return;
+	int bySector = numbering == numberedBySector;
+	for (int index = 0; index < sceneSubsectors; index++) {
+		int left = index % sectorSubsectorColumns * gridColumns, top = index / sectorSubsectorColumns * gridRows;
+		numberWorlds(&map->subsectors[index], bySector ? left : 0, bySector ? top : 0);
 	}
 }
 
@@ -65,7 +103,7 @@ static void numberEmptyHexes(const Subsector &subsector, int left, int top, int 
 			if (hexes.taken[column][row])
 				continue;
 			char text[16];
-			snprintf(text, sizeof text, "%02d%02d", (column0 + column + 1) % 100, (row0 + row + 1) % 100);
+			formatNumber(text, sizeof text, column0, row0, column, row);
 			addNumber(scene, anchorPoint(left + column, top + row), text);
 		}
 }
@@ -77,12 +115,13 @@ void addHexNumbers(const Subsector &subsector, Scene *scene)
 	numberEmptyHexes(subsector, 0, 0, column0, row0, scene);
 }
 
-void addSectorHexNumbers(const SectorMap &map, const SectorWindow &window, Scene *scene)
+void addSectorHexNumbers(const SectorMap &map, const SectorWindow &window, HexNumbering numbering, Scene *scene)
 {
+	int bySector = numbering != numberedBySubsector;
 	for (int down = 0; down < window.down; down++)
 		for (int across = 0; across < window.across; across++) {
 			int column = window.left + across, row = window.top + down;
 			numberEmptyHexes(map.subsectors[row * sectorSubsectorColumns + column], across * gridColumns,
-			                 down * gridRows, column * gridColumns, row * gridRows, scene);
+			                 down * gridRows, bySector * column * gridColumns, bySector * row * gridRows, scene);
 		}
 }
