@@ -8,6 +8,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fcntl.h>
+#include <map>
 #include <memory>
 #include <png.h>
 #include <regex>
@@ -907,6 +908,8 @@ TEST(PrintCommandLine, BadSettingsAreOneLineAndWriteNothing)
 		{ { "-s", "AB", sector }, "hxm-print: no subsector \"AB\"; the subsectors are A to P\n" },
 		{ { "-q", "epsilon", sector },
 		  "hxm-print: no quadrant \"epsilon\"; the quadrants are alpha, beta, gamma and delta\n" },
+		{ { "-S", "colour", data }, "hxm-print: no style \"colour\"; the styles are classic, atlas, poster and handout\n" },
+		{ { "-Satlas", "-n", "hex", sector }, "hxm-print: no numbering \"hex\"; use subsector or sector\n" },
 	};
 	TempDir empty;
 	std::string usage = runPrint({}, empty.path).errors;
@@ -2070,3 +2073,211 @@ TEST(PrintFolder, MistakesOfAFolderAreSaid)
 }
 
 } // namespace
+
+// ---- styles
+
+// Each pixel's count, and whether every pixel is a grey (R = G = B).
+struct Inks {
+	std::map<uint32_t, int> counts;
+	bool grey = true;
+};
+
+Inks inksOf(const Image &image)
+{
+	Inks inks;
+	for (uint32_t pixel : image.rgb) {
+		inks.counts[pixel]++;
+		inks.grey = inks.grey && (pixel >> 16) == (pixel >> 8 & 0xff) && (pixel >> 8 & 0xff) == (pixel & 0xff);
+	}
+	return inks;
+}
+
+// The pixels along the middle 80 % of side `side` of canvas hex (column, row).
+std::vector<uint32_t> alongSide(const Image &image, int column, int row, int side)
+{
+	BorderSegment s = sideSegment(column, row, side);
+	std::vector<uint32_t> pixels;
+	for (double t = 0.1; t <= 0.9; t += 0.02)
+		pixels.push_back(image.at(int(std::lround(s.x1 + t * (s.x2 - s.x1))), int(std::lround(s.y1 + t * (s.y2 - s.y1)))));
+	return pixels;
+}
+
+// What each style draws, also with the options that override it: the
+// background; red and amber zones or none (the subsector file has both);
+// polities in their colours, grey, or in the checker.
+TEST(PrintStyles, EachStyleDrawsItsRow)
+{
+	const uint32_t red = 0xff0000, amber = 0xeedd82, orrin = 0xc02020, white = 0xffffff;
+	struct StyleCase {
+		std::vector<std::string> options;
+		uint32_t ground;
+		bool zonesInColour;   // the classic red and amber
+		bool grey;            // every pixel R = G = B
+		uint32_t orrinSide;   // the middle of a side of a region with its own colour
+	};
+	const StyleCase cases[] = {
+		{ {}, white, true, false, orrin },
+		{ { "-S", "classic" }, white, true, false, orrin },
+		{ { "-S", "atlas" }, white, false, true, 0x404040 },
+		{ { "-S", "poster" }, 0x141821, false, false, orrin },
+		{ { "-S", "handout" }, white, false, false, orrin },
+		{ { "-S", "poster", "-bg", "white", "-rc", "red" }, white, false, false, orrin },
+		{ { "-S", "poster", "-bw" }, white, false, true, checkered },
+		{ { "-S", "atlas", "-bc", "red" }, white, false, false, red },
+	};
+	const std::string subsectorFile = examplePath("verdant-reach.dat"), sector = sectorFixture("polities.sec");
+	for (const StyleCase &c : cases) {
+		std::string shown = testing::PrintToString(c.options);
+		TempDir dir;
+		std::vector<std::string> args = c.options;
+		args.insert(args.end(), { "-o", "subsector.png", subsectorFile });
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << shown << run.errors;
+		Image image = decodePng(dir.path + "/subsector.png");
+		ASSERT_FALSE(image.rgb.empty()) << shown;
+		EXPECT_EQ(image.at(2, 2), c.ground) << shown;
+		Inks inks = inksOf(image);
+		EXPECT_EQ(inks.counts.count(red) && inks.counts.count(amber), c.zonesInColour) << shown;
+		EXPECT_EQ(inks.grey, c.grey) << shown;
+		args = c.options;
+		args.insert(args.end(), { "-o", "sector.png", sector });
+		run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << shown << run.errors;
+		image = decodePng(dir.path + "/sector.png");
+		ASSERT_FALSE(image.rgb.empty()) << shown;
+		EXPECT_EQ(sideMiddle(image, 2, 1, 0), c.orrinSide) << shown;
+		EXPECT_EQ(inksOf(image).grey, c.grey) << shown;
+	}
+}
+
+// The atlas style's zones are patterns: the red disc hatched, with the
+// ground between its lines; its polities are told apart by their dashes.
+TEST(PrintStyles, AtlasDrawsZonesAndPolitiesAsPatterns)
+{
+	TempDir dir;
+	PrintRun run = runPrint({ "-S", "atlas", "-o", "map.png", examplePath("verdant-reach.dat") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	Image image = decodePng(dir.path + "/map.png");
+	ASSERT_FALSE(image.rgb.empty());
+	HexPoint marrow = anchorPoint(0, 8);   // Marrow Deep, a red zone
+	int ground = 0, lines = 0;
+	for (int dx = -40; dx <= -20; dx++) {
+		uint32_t pixel = image.at(marrow.x + dx, marrow.y + mapYOffset);
+		ground += pixel == 0xffffff;
+		lines += (pixel & 0xff) < 0x80;
+	}
+	EXPECT_GT(ground, 5);
+	EXPECT_GT(lines, 1);
+	run = runPrint({ "-S", "atlas", "-o", "map.png", sectorFixture("polities.sec") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	image = decodePng(dir.path + "/map.png");
+	ASSERT_FALSE(image.rgb.empty());
+	// Orrin's border is solid; Vossine's, the next polity's, dashed, the
+	// grid showing between its dashes.
+	std::vector<uint32_t> solid = alongSide(image, 2, 1, 0), dashed = alongSide(image, 12, 1, 0);
+	long dashedInk = std::count(dashed.begin(), dashed.end(), 0x404040u);
+	EXPECT_EQ(std::count(solid.begin(), solid.end(), 0x404040u), long(solid.size()));
+	EXPECT_GT(dashedInk, 0);
+	EXPECT_LT(dashedInk, long(dashed.size()));
+	run = runPrint({ "-S", "atlas", "-o", "map.svg", sectorFixture("polities.sec") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	std::string svg = readFile(dir.path + "/map.svg");
+	std::set<std::string> dashes;
+	std::regex dash("stroke-dasharray=\"([0-9 .]+)\"");
+	for (std::sregex_iterator i(svg.begin(), svg.end(), dash), end; i != end; ++i)
+		dashes.insert((*i)[1]);
+	EXPECT_GE(dashes.size(), 4u) << svg.size();   // five polities, the first solid
+}
+
+// The hex numbers of a sector's canvas, counted by their text in the SVG.
+std::map<std::string, int> hexNumbersIn(const std::string &svg)
+{
+	std::map<std::string, int> numbers;
+	std::regex number(">([0-9]{4})</text>");
+	for (std::sregex_iterator i(svg.begin(), svg.end(), number), end; i != end; ++i)
+		numbers[(*i)[1]]++;
+	return numbers;
+}
+
+// The handout numbers every hex of each of the 16 subsectors 0101 to 0810,
+// with its worlds', and its listings as well, without their zones.
+TEST(PrintStyles, HandoutNumbersEveryHexWithinItsSubsector)
+{
+	TempDir dir;
+	PrintRun run = runPrint({ "-S", "handout", "-o", "map.svg", sectorFixture("polities.sec") }, dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	std::map<std::string, int> numbers = hexNumbersIn(readFile(dir.path + "/map.svg"));
+	EXPECT_EQ(numbers.size(), size_t(gridColumns * gridRows));
+	for (int column = 1; column <= gridColumns; column++)
+		for (int row = 1; row <= gridRows; row++) {
+			char hex[8];
+			snprintf(hex, sizeof hex, "%02d%02d", column, row);
+			EXPECT_EQ(numbers[hex], sceneSubsectors) << hex;
+		}
+	run = runPrint({ "-S", "handout", "-a", "-o", "atlas.pdf", std::string(FIXTURES) + "/../../examples/hollow-verge.sec" },
+	               dir.path);
+	ASSERT_EQ(run.status, 0) << run.errors;
+	std::string text = commandOutput("pdftotext -layout -f 3 -l 3 " + dir.path + "/atlas.pdf -");
+	EXPECT_EQ(text.find("Zone"), std::string::npos) << text;
+	EXPECT_TRUE(std::regex_search(text, std::regex("\\n0[1-8](0[1-9]|10) "))) << text;
+	EXPECT_FALSE(std::regex_search(text, std::regex("\\n(09|[1-3][0-9])[0-9]{2} "))) << text;
+}
+
+// -n alone changes the hex numbers and nothing else; a file numbered as
+// part of a sector keeps its numbers under -n sector.
+TEST(PrintStyles, NumberingAloneChangesOnlyTheNumbers)
+{
+	TempDir dir;
+	const std::string sector = sectorFixture("polities.sec");
+	for (const char *numbering : { "", "subsector", "sector" }) {
+		std::vector<std::string> args = { "-o", std::string(numbering) + ".svg", sector };
+		if (*numbering)
+			args.insert(args.begin(), { "-n", numbering });
+		ASSERT_EQ(runPrint(args, dir.path).status, 0) << numbering;
+	}
+	std::string plain = readFile(dir.path + "/.svg"), bySubsector = readFile(dir.path + "/subsector.svg");
+	EXPECT_EQ(readFile(dir.path + "/sector.svg"), plain);
+	EXPECT_NE(bySubsector, plain);
+	std::regex number(">[0-9]{4}</text>");
+	EXPECT_EQ(std::regex_replace(bySubsector, number, ">#</text>"), std::regex_replace(plain, number, ">#</text>"));
+	EXPECT_EQ(hexNumbersIn(plain).count("1303"), 1u);            // Vossa
+	EXPECT_EQ(hexNumbersIn(bySubsector).count("1303"), 0u);
+	EXPECT_EQ(hexNumbersIn(bySubsector).count("0503"), 1u);
+	const std::string numbered = dir.path + "/numbered.dat";
+	writeFile(numbered, "@Numbered\nFar           1703 A867A98-C  A Hi Ri                1 Im\n");
+	for (const char *numbering : { "sector", "subsector" })
+		ASSERT_EQ(runPrint({ "-n", numbering, "-o", std::string("file-") + numbering + ".svg", numbered }, dir.path).status, 0);
+	EXPECT_EQ(hexNumbersIn(readFile(dir.path + "/file-sector.svg")).count("1703"), 1u);
+	EXPECT_EQ(hexNumbersIn(readFile(dir.path + "/file-subsector.svg")).count("0103"), 1u);
+}
+
+// The classic style is what hxm-print draws without -S, byte for byte;
+// a PDF but for its date.
+TEST(PrintStyles, ClassicIsTheDefault)
+{
+	TempDir dir;
+	for (const std::string &data : { examplePath("verdant-reach.dat"), sectorFixture("polities.sec") })
+		for (const char *format : { "png", "svg", "pdf" }) {
+			std::string plain = std::string("plain.") + format, classic = std::string("classic.") + format;
+			ASSERT_EQ(runPrint({ "-o", plain, data }, dir.path).status, 0);
+			ASSERT_EQ(runPrint({ "-S", "classic", "-o", classic, data }, dir.path).status, 0);
+			std::regex date("/CreationDate \\([^)]*\\)");
+			EXPECT_EQ(std::regex_replace(readFile(dir.path + "/" + classic), date, ""),
+			          std::regex_replace(readFile(dir.path + "/" + plain), date, ""))
+				<< data << " " << format;
+		}
+}
+
+// A dark style's PDF page is dark to its edges, its margins too.
+TEST(PrintStyles, APosterPageIsDarkToItsEdges)
+{
+	TempDir dir;
+	ASSERT_EQ(runPrint({ "-S", "poster", "-o", "map.pdf", examplePath("verdant-reach.dat") }, dir.path).status, 0);
+	int status = -1;
+	commandOutput("pdftoppm -r 10 -png -singlefile " + dir.path + "/map.pdf " + dir.path + "/page", &status);
+	ASSERT_EQ(status, 0);
+	Image page = decodePng(dir.path + "/page.png");
+	ASSERT_FALSE(page.rgb.empty());
+	EXPECT_EQ(page.at(0, 0), 0x141821u);
+	EXPECT_EQ(page.at(page.width - 1, page.height - 1), 0x141821u);
+}
