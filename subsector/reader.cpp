@@ -302,7 +302,7 @@ static const Check checks[mistakeKinds] = {
 	  "the starport \"%s\" is lowercase; write it as a capital letter",
 	  "with a lowercase starport" },
 	{ worldLines, uwpMisshapen, 0, 0,
-	  "the UWP in columns 19-27 is \"%s\", not a starport (A-E, X, or ? where unknown), six digits or letters, "
+	  "the UWP in columns 19-27 is \"%s\", not a starport (A-E, X, the spaceports F-H and Y, or ? where unknown), six digits or letters, "
 	  "a dash and a tech level, as A867A98-C",
 	  "with a UWP not of that form" },
 	{ worldLines, baseBeside, 0, 0,

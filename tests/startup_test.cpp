@@ -219,8 +219,8 @@ TEST(StartUp, MistakesOfAHandWrittenFileAreNamed)
 		{ 11, tab },
 		{ 12, "the name runs past column 13 and shifts every field after it; names have at most 13 characters; "
 		      "skipped" },
-		{ 13, "the UWP in columns 19-27 is \"         \", not a starport (A-E, X, or ? where unknown), six digits "
-		      "or letters, a dash and a tech level, as A867A98-C" },
+		{ 13, "the UWP in columns 19-27 is \"         \", not a starport (A-E, X, the spaceports F-H and Y, or ? "
+		      "where unknown), six digits or letters, a dash and a tech level, as A867A98-C" },
 		{ 14, "the starport \"b\" is lowercase; write it as a capital letter" },
 		{ 15, "the zone stands in column 49, one column off; it belongs in column 48" },
 		{ 16, "the number of gas giants stands in column 54, one column off; it belongs in column 53" },
