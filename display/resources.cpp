@@ -158,6 +158,12 @@ static Colormap defaultColormap(void)
 	return DefaultColormap(display, DefaultScreen(display));
 }
 
+// The slots that a subsector's map has, or a sector's all.
+static int slotTaken(const ColourOption &row)
+{
+	return row.inHxm || batch.names.everySlot;
+}
+
 static const char *colorName(const ColourOption &row)
 {
 	const char *chosen = batch.names.colors[row.slot];
@@ -182,7 +188,7 @@ static PaletteRule paletteRule(void)
 	if (getenv("XCMSDB") || access(xcmsDatabase, F_OK) == 0)
 		return colorsByXlib;
 	for (const ColourOption &row : colourOptions)
-		if (row.inHxm && colorName(row) && !serverLooksUp(colorName(row)))
+		if (slotTaken(row) && colorName(row) && !serverLooksUp(colorName(row)))
 			return colorsByXlib;
 	return batchedColors;
 }
@@ -197,7 +203,7 @@ void requestFontsAndColors(const ResourceNames &names)
 	if (batch.rule != batchedColors)
 		return;
 	for (const ColourOption &row : colourOptions)
-		if (row.inHxm && colorName(row))
+		if (slotTaken(row) && colorName(row))
 			batch.colors[row.slot] = xcb_alloc_named_color(connection, defaultColormap(),
 			                                               strlen(colorName(row)), colorName(row));
 }
@@ -265,7 +271,7 @@ void setUpPalette(void)
 	blackPixel = BlackPixel(display, screen);
 	whitePixel = WhitePixel(display, screen);
 	for (const ColourOption &row : colourOptions)
-		if (!row.inHxm)
+		if (!slotTaken(row))
 			continue;
 		else if (batch.rule == monochrome)
 			palette[row.slot] = fallbackPixel(row);

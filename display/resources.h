@@ -28,6 +28,7 @@ struct ResourceNames {
 	const char *fonts[fontCount];       // normal, bold, small
 	const char *colors[paletteSlots];   // by slot
 	int blackAndWhite;                  // black on white, whatever the screen
+	int everySlot;                      // also the slots no option of hxm's sets (a sector's)
 };
 
 extern FontSet fontSet;

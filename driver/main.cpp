@@ -117,9 +117,9 @@ static ResourceNames resourceNames(void)
 {
 	ResourceNames names = { options.programName,
 	                        { options.normalFont, options.boldFont, options.smallFont }, {},
-	                        options.blackAndWhite };
+	                        options.blackAndWhite, showsSector };
 	for (int slot = 0; slot < paletteSlots; slot++)
-		names.colors[slot] = options.colors[slot];
+		names.colors[slot] = options.colors[slot] ? options.colors[slot] : shownStyle->colours[slot];
 	return names;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "plus/entries.h"
+#include "print/colours.h"
 #include "sector/folder.h"
 #include "sector/sectormap.h"
 #include "sector/text.h"
@@ -55,8 +56,10 @@ extern "C" __attribute__((visibility("default"))) int readShownSector(SectorRequ
 		return 0;
 	}
 	Sector sector;
+	// The metadata's colours as hxm-print reads them.
 	bool read = readSectorMap(data, request->path, request->metadataPath, request->programName, 0,
-	                          subsectorCount, &sector, request->map);
+	                          subsectorCount, &sector, request->map,
+	                          [](const std::string &name) { return parseColour(name); });
 	fclose(data);
 	return read;
 }

@@ -46,18 +46,21 @@ static const OptionRow optionTable[] = {
 
 static const char dataArgument[] = "file";
 
-// "a, b or c", with `last` before the last name.
-template <typename Row, size_t count> static std::string listOf(const Row (&rows)[count], const char *last)
+
+std::string styleList(const char *last)
 {
-	std::string list;
-	for (size_t i = 0; i < count; i++)
-		list += (i == 0 ? "" : i + 1 < count ? ", " : last) + std::string(rows[i].name);
+	char list[256];
+	listStyles(last, list, sizeof list);
 	return list;
 }
 
-std::string styleList(const char *last) { return listOf(styles, last); }
-
-std::string numberingList() { return listOf(numberingNames, " or "); }
+std::string numberingList()
+{
+	std::string list;
+	for (const NumberingName &row : numberingNames)
+		list += (list.empty() ? "" : " or ") + std::string(row.name);
+	return list;
+}
 
 // The help of the options whose values are names of a table.
 static const char *helpOf(const OptionRow &row)

@@ -1,5 +1,6 @@
 #include "scene/pens.h"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -105,6 +106,14 @@ const StyleRow *styleNamed(const char *name)
 		if (strcmp(row.name, name) == 0)
 			return &row;
 	return nullptr;
+}
+
+void listStyles(const char *last, char *text, int size)
+{
+	int used = 0;
+	for (int i = 0; i < styleCount && used < size; i++)
+		used += snprintf(text + used, size - used, "%s%s", i == 0 ? "" : i + 1 < styleCount ? ", " : last,
+		                 styles[i].name);
 }
 
 const NumberingName numberingNames[numberingNameCount] = {

@@ -76,6 +76,8 @@ extern const StyleRow styles[styleCount];   // the first is the default
 
 // The style of that name; null when there is none.
 const StyleRow *styleNamed(const char *name);
+// The styles' names as a list into `text`: "a, b or c" with " or " as `last`.
+void listStyles(const char *last, char *text, int size);
 
 struct NumberingName {
 	const char *name;

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 
 #include "plus/entries.h"
+#include "scene/hexnumbers.h"
 #include "state/mapstate.h"
 #include "state/module.h"
 #include "state/options.h"
@@ -48,6 +49,20 @@ static int subsectorNamed(const char *choice)
 	return -1;
 }
 
+// The style named by -S.
+static int chooseStyle(void)
+{
+	shownStyle = options.styleName ? styleNamed(options.styleName) : &styles[0];
+	if (!shownStyle) {
+		char *shown = visibleCopy(options.styleName), list[256];
+		listStyles(" and ", list, sizeof list);
+		fprintf(stderr, "%s: no style \"%s\"; the styles are %s\n", options.programName, shown, list);
+		free(shown);
+		return 0;
+	}
+	return 1;
+}
+
 static int chooseSubsector(void)
 {
 	const char *choice = options.subsectorChoice;
@@ -61,15 +76,16 @@ static int chooseSubsector(void)
 	}
 	showsSector = 1;
 	shownSubsector = index;
+	numberSector(&sectorMap, shownStyle->numbering);
 	return 1;
 }
 
-// -s and -m choose within a sector.
+// -s and -m choose within a sector; -S draws a sector.
 static int sayNotASector(void)
 {
 	char *shown = visibleCopy(strcmp(options.dataPath, "-") == 0 ? "stdin" : options.dataPath);
 	fprintf(stderr, "%s: %s is a subsector file; %s is for sector files\n", options.programName, shown,
-	        options.subsectorChoice ? "-s" : "-m");
+	        options.subsectorChoice ? "-s" : options.metadataPath ? "-m" : "-S");
 	free(shown);
 	return 0;
 }
@@ -82,7 +98,9 @@ static int isFolder(const char *path)
 
 int loadShownMap(void)
 {
-	int wantsSector = options.subsectorChoice || options.metadataPath;
+	int wantsSector = options.subsectorChoice || options.metadataPath || options.styleName;
+	if (!chooseStyle())
+		return 0;
 	if (strcmp(options.dataPath, "-") == 0)
 		return loadSubsectorFile(options.programName, options.dataPath, &subsector) &&
 		       (!wantsSector || sayNotASector());

@@ -12,6 +12,7 @@
 #include "display/resources.h"
 #include "display/scaled.h"
 #include "dump/xwd.h"
+#include "scene/hexnumbers.h"
 #include "state/mapstate.h"
 #include "state/options.h"
 #include "state/sectorview.h"
@@ -73,14 +74,24 @@ static void drawWholeMap(void)
 	frame.wholeMapCurrent = 1;
 }
 
+// A sector's polities named, in their colours where its style has them and
+// no option gives all borders one colour (-bc, -bw), as hxm-print draws them.
+static MapLook sectorLook(void)
+{
+	int coloured = shownStyle->colouredPolities && !options.blackAndWhite && !options.colors[border];
+	return { coloured, 0, 1, shownStyle->dashedPolities, shownStyle->zones };
+}
+
 static void buildScaledScene(void)
 {
 	if (frame.sceneCurrent)
 		return;
-	if (showsSector)
+	if (showsSector) {
 		buildSectorScene(sectorMap, wholeSector, "", displayToggles, &scaledScene, marking.markedBorders,
-		                 marking.markedBorderCount);
-	else
+		                 marking.markedBorderCount, sectorLook());
+		if (shownStyle->everyHexNumbered)
+			addSectorHexNumbers(sectorMap, wholeSector, shownStyle->numbering, &scaledScene);
+	} else
 		buildMapScene(subsector, displayToggles, marking.markedBorders, marking.markedBorderCount,
 		              &scaledScene);
 	frame.sceneCurrent = 1;

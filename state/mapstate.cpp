@@ -7,3 +7,4 @@ View view;
 int showsSector;
 SectorMap sectorMap;
 int shownSubsector;
+const StyleRow *shownStyle = &styles[0];

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "scene/pens.h"
 #include "scene/scene.h"
 #include "state/view.h"
 
@@ -32,5 +33,7 @@ extern View view;
 extern int showsSector;
 extern SectorMap sectorMap;
 extern int shownSubsector;   // of sectorMap: the one shown first
+// How a sector is drawn (-S); a subsector file is always drawn as hxm draws it.
+extern const StyleRow *shownStyle;
 
 #endif

@@ -31,6 +31,7 @@ static const OptionRow optionTable[] = {
 	{ "-m",        0,      &options.metadataPath,       nullptr },
 	{ "-p",        1,      nullptr,                     &options.printOnly },
 	{ "-s",        0,      &options.subsectorChoice,    nullptr },
+	{ "-S",        0,      &options.styleName,          nullptr },
 };
 
 static const char *const usagePieces[] = {

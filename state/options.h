@@ -16,6 +16,7 @@ struct Options {
 	const char *colors[paletteSlots];   // by slot, as the colour options give them
 	const char *subsectorChoice;   // -s: of a sector, the letter or name shown first
 	const char *metadataPath;      // -m: a sector's metadata file
+	const char *styleName;         // -S: how a sector is drawn
 };
 
 extern Options options;

@@ -22,7 +22,7 @@ int startRenderer(const char *displayName, const char *dataPath)
 	if (!read || !parseCommandLine(2, argv) || !(display = XOpenDisplay(displayName)))
 		return 0;
 	screenDepth = DefaultDepth(display, DefaultScreen(display));
-	ResourceNames defaults = { name, {}, {}, 0 };
+	ResourceNames defaults = { name, {}, {}, 0, 0 };
 	requestFontsAndColors(defaults);
 	loadFonts();
 	setUpPalette();

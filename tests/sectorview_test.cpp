@@ -88,6 +88,9 @@ TEST(SectorShown, ChoicesThatCannotBeHadAreSaid)
 		{ { "-p", "-s", "B", sub }, "hxm: " + sub + " is a subsector file; -s is for sector files\n" },
 		{ { "-p", "-m", sub + ".xml", sub }, "hxm: " + sub + " is a subsector file; -m is for sector files\n" },
 		{ { "-p", "-s", "B", "-" }, "hxm: stdin is a subsector file; -s is for sector files\n" },
+		{ { "-p", "-S", "poster", sub }, "hxm: " + sub + " is a subsector file; -S is for sector files\n" },
+		{ { "-p", "-Sdark", sectorFile() },
+		  "hxm: no style \"dark\"; the styles are classic, atlas, poster and handout\n" },
 	};
 	for (const Case &c : cases) {
 		TempDir dir;
@@ -189,6 +192,39 @@ TEST_F(SectorOnScreen, TheModulesLibrariesCallHxmsOwnXLibraries)
 	std::smatch shared;
 	EXPECT_FALSE(std::regex_search(bindings, shared, std::regex(".* to [^ ]*/lib(X11|X11-xcb|xcb)\\.so\\.[0-9]+ .*")))
 		<< shared.str();
+}
+
+// The sector on screen in its style: poster's dark ground; the polities in
+// their colours, as hxm-print draws them, in classic (the default), and
+// grey in atlas.
+TEST(SectorStyles, TheSectorOnScreenIsDrawnInItsStyle)
+{
+	const std::string sector = fixture("sector/polities.sec"), metadata = fixture("sector/polities.xml");
+	struct Case {
+		std::vector<std::string> style;
+		unsigned long ground, orrin;   // a margin's pixel; the middle of a side of Orrin's border
+	};
+	const Case cases[] = {
+		{ {}, 0xffffff, 0xc02020 },
+		{ { "-S", "poster" }, 0x141821, 0xc02020 },
+		{ { "-Satlas" }, 0xffffff, 0x404040 },
+	};
+	BorderSegment side = sideSegment(2, 1, 0);
+	size_t margin = 40 * 770 + 3, orrin = size_t(side.y1 + side.y2) / 2 * 770 + (side.x1 + side.x2) / 2;
+	for (const Case &c : cases) {
+		SCOPED_TRACE(testing::PrintToString(c.style));
+		Session s;
+		std::vector<std::string> args = c.style;
+		args.insert(args.end(), { "-m", metadata, sector });
+		Window map = startShownSession(&s, args);
+		ASSERT_TRUE(map);
+		std::vector<unsigned long> pixels;
+		bool drawn = waitUntil([&] {
+			pixels = windowPixels(s.display, map, 770, 1086);
+			return pixels[margin] == c.ground && pixels[orrin] == c.orrin;
+		}, 5000);
+		EXPECT_TRUE(drawn) << std::hex << pixels[margin] << " " << pixels[orrin];
+	}
 }
 
 } // namespace
