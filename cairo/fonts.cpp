@@ -22,6 +22,9 @@ static const FontRow fontTable[fontRoles] = {
 	/* small */   { "DejaVu Sans Mono",  FC_WEIGHT_REGULAR,  { 6,       8,     2 } },
 	/* large */   { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 24,      33,    6 } },
 	/* medium */  { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 12,      17,    3 } },
+	/* name */    { "DejaVu Sans Mono",  FC_WEIGHT_REGULAR,  { 18,      25,    5 } },
+	/* boldName */{ "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 18,      25,    5 } },
+	/* huge */    { "DejaVu Sans Mono",  FC_WEIGHT_BOLD,     { 60,      83,    15 } },
 };
 
 cairo_font_options_t *mapFontOptions(void)

@@ -1,5 +1,6 @@
 // hxm-print: the map hxm shows, as a PDF page, an SVG drawing or a PNG
 // image, drawn with cairo from the same scene, without an X server.
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -9,11 +10,13 @@
 #include <sys/stat.h>
 
 #include "print/commandline.h"
+#include "print/furniture.h"
 #include "print/listing.h"
 #include "print/output.h"
 #include "print/outputfile.h"
 #include "cairo/replay.h"
 #include "print/sectorinput.h"
+#include "scene/detail.h"
 #include "scene/hexnumbers.h"
 #include "scene/pens.h"
 #include "scene/scene.h"
@@ -213,23 +216,95 @@ static bool sayMetadataOfFolder(const PrintOptions &options)
 	return false;
 }
 
-// A subsector file's map, or subsector `index` of the sector with its polities.
-static void buildSubsectorPage(const Drawing &drawing, int index = -1)
+// Whether the hex at sector column `column` and row `row` lies in the window.
+static bool inWindow(const SectorWindow &window, int column, int row)
 {
+	return column >= window.left * gridColumns && column < (window.left + window.across) * gridColumns &&
+	       row >= window.top * gridRows && row < (window.top + window.down) * gridRows;
+}
+
+// The polities with a hex in the window, each name and colour once, where
+// the polities are drawn in their colours: named by their label, else by
+// their allegiance code.
+static std::vector<LegendPolity> politiesIn(const Drawing &drawing, const SectorWindow &window)
+{
+	std::vector<LegendPolity> shown;
+	for (int i = 0; drawing.look.coloured && i < sectorMap.polityCount; i++) {
+		const SectorPolity &polity = sectorMap.polities[i];
+		const char *name = polity.label[0] ? polity.label : polity.allegiance;
+		LegendPolity row = { polity.coloured ? polity.colour : drawing.palette.colours[border],
+		                     latin1ToUtf8(name, strlen(name)) };
+		bool inside = false;
+		for (int c = polity.firstCell; c < polity.firstCell + polity.cellCount && !inside; c++)
+			inside = inWindow(window, sectorMap.cells[c].column, sectorMap.cells[c].row);
+		bool known = std::any_of(shown.begin(), shown.end(), [&](const LegendPolity &other) {
+			return other.name == row.name && other.colour == row.colour;
+		});
+		if (inside && !known && !row.name.empty())
+			shown.push_back(row);
+	}
+	return shown;
+}
+
+// What a map's page of the sector carries: its title, the legend of the
+// window's polities and capitals, the neighbours beyond its edges.
+static PageFurniture sectorFurniture(const Drawing &drawing, const SectorWindow &window, const std::string &title)
+{
+	PageFurniture furniture;
+	furniture.title = title;
+	furniture.polities = politiesIn(drawing, window);
+	for (int row = 0; row < sectorSubsectorRows * gridRows; row++)
+		for (int column = 0; column < sectorSubsectorColumns * gridColumns; column++)
+			furniture.capitals = furniture.capitals ||
+			                     (sectorMap.capitals[row * sectorSubsectorColumns * gridColumns + column] &&
+			                      inWindow(window, column, row));
+	std::string names[sceneSubsectors];
+	for (int index = 0; index < sceneSubsectors; index++)
+		names[index] = sectorMap.names[index][0] ? latin1ToUtf8(sectorMap.names[index], strlen(sectorMap.names[index]))
+		                                         : "Subsector " + std::string(1, char('A' + index));
+	setEdges(&furniture, &window, names);
+	return furniture;
+}
+
+static SectorWindow subsectorWindow(int index)
+{
+	return { index % sectorSubsectorColumns, index / sectorSubsectorColumns, 1, 1 };
+}
+
+// A subsector file's page, or subsector `index`'s of the sector.
+static PageFurniture subsectorFurniture(const Drawing &drawing, int index = -1)
+{
+	if (index >= 0)
+		return sectorFurniture(drawing, subsectorWindow(index), titleOf(sectorMap.subsectors[index]));
+	PageFurniture furniture;
+	furniture.title = titleOf(subsector);
+	setEdges(&furniture, nullptr, nullptr);
+	return furniture;
+}
+
+// A subsector file's map, or subsector `index` of the sector with its
+// polities, in the detail of `furniture`'s page; hex numbers where the
+// hexes are numbered.
+static void buildSubsectorPage(const Drawing &drawing, const PageFurniture &furniture,
+                               const OutputSettings &settings, int index = -1)
+{
+	int detail = detailOf(settings, furniture, drawing.fonts, mapWidth, mapHeight);
 	if (index < 0)
-		buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene, drawing.look);
+		buildMapScene(subsector, drawing.toggles, nullptr, 0, &scene, drawing.look, detail);
 	else {
 		subsector = sectorMap.subsectors[index];
-		buildSubsectorScene(sectorMap, index, drawing.toggles, drawing.look, &scene);
+		buildSubsectorScene(sectorMap, index, drawing.toggles, drawing.look, &scene, detail);
 	}
-	if (drawing.everyHexNumbered)
+	if (drawing.everyHexNumbered && detailRow(detail).hexNumbers)
 		addHexNumbers(subsector, &scene);
 }
 
 static bool printSubsector(const Drawing &drawing, int index = -1)
 {
-	buildSubsectorPage(drawing, index);
-	return writeOutput(drawing.options, drawing.target, { scene, drawing.palette, drawing.fonts, titleOf(subsector) });
+	PageFurniture furniture = subsectorFurniture(drawing, index);
+	buildSubsectorPage(drawing, furniture, drawing.target.settings, index);
+	return writeOutput(drawing.options, drawing.target,
+	                   { scene, drawing.palette, drawing.fonts, titleOf(subsector), &furniture });
 }
 
 static SectorWindow windowOf(const PrintOptions &options)
@@ -254,10 +329,14 @@ static std::string canvasTitle(const std::string &name, const PrintOptions &opti
 	return name + ", quadrant " + quadrantName(*quadrantNamed(*options.quadrant));
 }
 
-static void buildCanvas(const Drawing &drawing, const SectorWindow &window, const std::string &title)
+static void buildCanvas(const Drawing &drawing, const SectorWindow &window, const std::string &title,
+                        const PageFurniture &furniture, const OutputSettings &settings)
 {
-	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene, nullptr, 0, drawing.look);
-	if (drawing.everyHexNumbered)
+	int detail = detailOf(settings, furniture, drawing.fonts, mapWidth + subsectorPitchX * (window.across - 1),
+	                      mapHeight + subsectorPitchY * (window.down - 1));
+	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene, nullptr, 0, drawing.look,
+	                 detail);
+	if (drawing.everyHexNumbered && detailRow(detail).hexNumbers)
 		addSectorHexNumbers(sectorMap, window, drawing.numbering, &scene);
 }
 
@@ -266,22 +345,28 @@ static void buildCanvas(const Drawing &drawing, const SectorWindow &window, cons
 static bool printAtlas(const Drawing &drawing, const SectorTitles &titles, const Sector *listed)
 {
 	AtlasDrawing atlas = { drawing.palette, drawing.fonts, titles.sector, {}, {}, {} };
-	atlas.pages.push_back({ titles.sector, titles.sector, "Sector", false });
+	atlas.pages.push_back({ titles.sector, titles.sector, "Sector", false,
+	                        sectorFurniture(drawing, wholeSector, titles.sector) });
 	std::vector<int> subsectorOfPage = { -1 };
+	PageFurniture listing;
+	listing.map = false;
 	for (int index = 0; index < subsectorCount; index++) {
 		std::string letter(1, char('A' + index)), title = letter + " " + titles.subsectors[index];
-		atlas.pages.push_back({ title, "Subsector " + letter, letter, false });
+		atlas.pages.push_back({ title, "Subsector " + letter, letter, false,
+		                        sectorFurniture(drawing, subsectorWindow(index), titles.subsectors[index]) });
 		subsectorOfPage.push_back(index);
 		if (!listed)
 			continue;
-		atlas.pages.push_back({ title + ", worlds", "Subsector " + letter + ", worlds", letter + " worlds", true });
+		atlas.pages.push_back({ title + ", worlds", "Subsector " + letter + ", worlds", letter + " worlds", true,
+		                        listing });
 		subsectorOfPage.push_back(index);
 	}
+	OutputSettings settings = drawing.target.settings;
 	atlas.sceneOf = [&](int page) -> const Scene & {
 		if (page == 0)
-			buildCanvas(drawing, wholeSector, titles.sector);
+			buildCanvas(drawing, wholeSector, titles.sector, atlas.pages[page].furniture, settings);
 		else
-			buildSubsectorPage(drawing, subsectorOfPage[page]);
+			buildSubsectorPage(drawing, atlas.pages[page].furniture, settings, subsectorOfPage[page]);
 		return scene;
 	};
 	atlas.tableOf = [&](int page) {
@@ -339,8 +424,9 @@ static bool printSector(const Drawing &drawing, bool folder)
 	if (options.subsector)
 		return printSubsector(drawing, subsectorIndex(*options.subsector));
 	std::string title = canvasTitle(titles.sector, options);
-	buildCanvas(drawing, windowOf(options), title);
-	return writeOutput(options, drawing.target, { scene, drawing.palette, drawing.fonts, title });
+	PageFurniture furniture = sectorFurniture(drawing, windowOf(options), title);
+	buildCanvas(drawing, windowOf(options), title, furniture, drawing.target.settings);
+	return writeOutput(options, drawing.target, { scene, drawing.palette, drawing.fonts, title, &furniture });
 }
 
 // Whether writing the target would replace the data file, through any

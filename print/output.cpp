@@ -13,6 +13,7 @@
 #include "print/png.h"
 #include "print/svg.h"
 #include "cairo/replay.h"
+#include "scene/detail.h"
 #include "sector/text.h"
 
 namespace {
@@ -42,7 +43,7 @@ std::optional<OutputFormat> formatOf(const std::string &path)
 	return std::nullopt;
 }
 
-static const double pointsPerMm = 72 / 25.4, pointsPerUnit = 72.0 / screenDpi, pageMargin = 10 * pointsPerMm;
+static const double pointsPerMm = millimetre, pointsPerUnit = 72.0 / screenDpi, pageMargin = furnitureMargin;
 
 namespace {
 struct NamedPage {
@@ -134,36 +135,82 @@ static bool finish(cairo_t *cr, const MapDrawing &drawing, const Sink &sink, std
 }
 
 namespace {
-// Where a map goes on a page: as large as fits inside the margins,
-// centred; on a page of no size, the map's own size with `strip` below it.
+// Where a map goes on a page: as large as fits inside the margins (and
+// the furniture, where there is any), centred; on a page of no size, the
+// map's own size with `strip` below it.
 struct Placement {
 	double width, height;   // the page
 	double x, y, scale;     // the map's corner and its points per unit
+	const PageFurniture *furniture;   // drawn around it; null for none
+	double mapWidth, mapHeight;       // in points
 };
 }  // namespace
 
-// The scale of the map inside the margins of a page `width` x `height`.
-static double scaleOn(const Scene &scene, double width, double height)
+// The room for the map on a page `width` x `height`.
+static PageBox roomOn(const PageFurniture *furniture, const MapFonts &fonts, double width, double height)
 {
-	return std::min((width - 2 * pageMargin) / scene.width, (height - 2 * pageMargin) / scene.height);
+	if (furniture)
+		return layOutFurniture(*furniture, width, height, fonts).room;
+	return { pageMargin, pageMargin, width - 2 * pageMargin, height - 2 * pageMargin };
 }
 
-static Placement placeOn(const Scene &scene, const PageSize &page, double strip)
+static double scaleIn(const PageBox &room, int width, int height)
 {
-	Placement placed = { page.width, page.height, 0, 0, pointsPerUnit };
+	return std::max(0.0, std::min(room.width / width, room.height / height));
+}
+
+static Placement placeOn(int width, int height, const PageSize &page, double strip, const PageFurniture *furniture,
+                         const MapFonts &fonts)
+{
+	Placement placed = { page.width, page.height, 0, 0, pointsPerUnit, nullptr, 0, 0 };
 	if (!page.width) {
-		placed.width = scene.width * pointsPerUnit;
-		placed.height = scene.height * pointsPerUnit + strip;
+		placed.width = width * pointsPerUnit;
+		placed.height = height * pointsPerUnit + strip;
 		return placed;
 	}
 	double shorter = std::min(page.width, page.height), longer = std::max(page.width, page.height);
-	bool turned = page.landscape || scaleOn(scene, longer, shorter) > scaleOn(scene, shorter, longer);
-	placed.width = turned ? longer : shorter;
-	placed.height = turned ? shorter : longer;
-	placed.scale = scaleOn(scene, placed.width, placed.height);
-	placed.x = (placed.width - scene.width * placed.scale) / 2;
-	placed.y = (placed.height - scene.height * placed.scale) / 2;
+	PageBox upright = roomOn(furniture, fonts, shorter, longer), turned = roomOn(furniture, fonts, longer, shorter);
+	bool landscape = page.landscape || scaleIn(turned, width, height) > scaleIn(upright, width, height);
+	const PageBox &room = landscape ? turned : upright;
+	placed.width = landscape ? longer : shorter;
+	placed.height = landscape ? shorter : longer;
+	placed.scale = scaleIn(room, width, height);
+	placed.x = room.x + (room.width - width * placed.scale) / 2;
+	placed.y = room.y + (room.height - height * placed.scale) / 2;
+	placed.furniture = furniture;
+	placed.mapWidth = width * placed.scale;
+	placed.mapHeight = height * placed.scale;
 	return placed;
+}
+
+static Placement placeOn(const Scene &scene, const PageSize &page, double strip, const PageFurniture *furniture,
+                         const MapFonts &fonts)
+{
+	return placeOn(scene.width, scene.height, page, strip, furniture, fonts);
+}
+
+// A hex is 100 units across its flat sides.
+int detailOf(const OutputSettings &settings, const PageFurniture &furniture, const MapFonts &fonts, int width,
+             int height)
+{
+	double pointsPerHex = 100 * pointsPerUnit;
+	if (settings.format == OutputFormat::png)
+		pointsPerHex *= double(settings.dpi) / screenDpi;
+	else if (settings.format == OutputFormat::pdf && settings.page.width)
+		pointsPerHex = 100 * placeOn(width, height, settings.page, 0, &furniture, fonts).scale;
+	return detailForHex(pointsPerHex / pointsPerMm);
+}
+
+// The page's furniture around the map placed, drawn in the page's own
+// points; the page's number and foot where they are given.
+static void furnish(cairo_t *cr, const Placement &placed, const PrintPalette &palette, const MapFonts &fonts,
+                    const PageFurniture *given = nullptr)
+{
+	const PageFurniture *furniture = given ? given : placed.furniture;
+	if (!furniture)
+		return;
+	PageBox map = { placed.x, placed.y, placed.mapWidth, placed.mapHeight };
+	drawFurniture(cr, *furniture, map, placed.scale, placed.width, placed.height, palette, fonts);
 }
 
 static cairo_surface_t *pdfSurface(Sink *sink, const std::string &title, const Placement &first)
@@ -194,12 +241,13 @@ static void placeMap(cairo_t *cr, const Placement &placed)
 
 static bool writePdf(FILE *out, const MapDrawing &drawing, const PageSize &page, std::string *reason)
 {
-	Placement placed = placeOn(drawing.scene, page, 0);
+	Placement placed = placeOn(drawing.scene, page, 0, drawing.furniture, drawing.fonts);
 	Sink sink = { out, 0 };
 	cairo_surface_t *surface = pdfSurface(&sink, drawing.title, placed);
 	cairo_t *cr = cairo_create(surface);
 	cairo_surface_destroy(surface);
 	paintPage(cr, drawing.palette);
+	furnish(cr, placed, drawing.palette, drawing.fonts);
 	placeMap(cr, placed);
 	return finish(cr, drawing, sink, reason);
 }
@@ -402,7 +450,13 @@ static void endPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, b
 {
 	const AtlasPage &page = atlas.pages[index];
 	cairo_pdf_surface_set_page_label(output->surface, escapedControls(page.label).c_str());
-	drawFoot(output->cr, atlas, index, output->pages, output->last);
+	if (output->last.furniture) {
+		PageFurniture furniture = *output->last.furniture;
+		furniture.foot = page.foot;
+		furniture.number = output->pages;
+		furnish(output->cr, output->last, atlas.palette, atlas.fonts, &furniture);
+	} else
+		drawFoot(output->cr, atlas, index, output->pages, output->last);
 	if (first) {
 		std::string link = "page=" + std::to_string(output->pages);
 		int id = cairo_pdf_surface_add_outline(output->surface, index ? output->parent : CAIRO_PDF_OUTLINE_ROOT,
@@ -418,23 +472,24 @@ static void endPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, b
 static Placement tablePlacement(const PageSize &page, const Placement &before)
 {
 	if (!page.width)
-		return { before.width, before.height, 0, 0, 1 };
+		return { before.width, before.height, 0, 0, 1, nullptr, 0, 0 };
 	double shorter = std::min(page.width, page.height), longer = std::max(page.width, page.height);
-	return page.landscape ? Placement{ longer, shorter, 0, 0, 1 } : Placement{ shorter, longer, 0, 0, 1 };
+	return page.landscape ? Placement{ longer, shorter, 0, 0, 1, nullptr, 0, 0 } : Placement{ shorter, longer, 0, 0, 1, nullptr, 0, 0 };
 }
 
 static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
 {
 	TextTable table = atlas.tableOf(index);
 	Placement placed = tablePlacement(page, output->last);
+	placed.furniture = page.width ? &atlas.pages[index].furniture : nullptr;
+	PageBox room = roomOn(placed.furniture, atlas.fonts, placed.width, placed.height);
 	startPage(output, atlas, placed);
 	cairo_t *cr = output->cr;
 	cairo_set_font_face(cr, atlas.fonts.face(normalText));
 	cairo_set_font_size(cr, 1);
 	cairo_text_extents_t extents;
 	cairo_text_extents(cr, "0", &extents);
-	TableLayout layout = layOut(table, extents.x_advance, placed.width - 2 * pageMargin,
-	                            placed.height - 2 * pageMargin);
+	TableLayout layout = layOut(table, extents.x_advance, room.width, room.height);
 	size_t row = 0;
 	do {
 		bool first = row == 0;
@@ -448,7 +503,7 @@ static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index
 static void writeMapPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
 {
 	const Scene &scene = atlas.sceneOf(index);
-	Placement placed = placeOn(scene, page, footStrip);
+	Placement placed = placeOn(scene, page, footStrip, &atlas.pages[index].furniture, atlas.fonts);
 	startPage(output, atlas, placed);
 	placeMap(output->cr, placed);
 	drawScene(output->cr, scene, atlas.palette, atlas.fonts);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "print/colours.h"
+#include "print/furniture.h"
 #include "cairo/fonts.h"
 #include "scene/scene.h"
 
@@ -35,6 +36,7 @@ struct MapDrawing {
 	const PrintPalette &palette;
 	const MapFonts &fonts;
 	std::string title;   // UTF-8, for the document's properties
+	const PageFurniture *furniture = nullptr;   // on a PDF page of a size; null: the bare map
 };
 
 struct OutputSettings {
@@ -45,6 +47,13 @@ struct OutputSettings {
 
 // The pixel size of the map at `dpi`.
 int pixelsAt(int units, int dpi);
+
+// The DetailLevel of a map `width` x `height` units, by how large its hexes
+// come out: on a PDF page of a size, fitted within `furniture`; on a page
+// of no size and in an SVG, at the map's own size; in a PNG, at its pixels
+// shown at the screen's 96 dpi.
+int detailOf(const OutputSettings &settings, const PageFurniture &furniture, const MapFonts &fonts, int width,
+             int height);
 
 // Writes the map to `out`; false with the reason when that failed.
 bool writeMap(FILE *out, const MapDrawing &drawing, const OutputSettings &settings, std::string *reason);
@@ -68,6 +77,7 @@ struct AtlasPage {
 	std::string foot;       // UTF-8: "Subsector C"
 	std::string label;      // UTF-8: "C", the viewer's name for the page
 	bool table;             // a table of text, not a map
+	PageFurniture furniture = {};   // on pages of a size; its foot and number are the page's
 };
 
 struct AtlasDrawing {
@@ -79,8 +89,9 @@ struct AtlasDrawing {
 	std::function<TextTable(int page)> tableOf;
 };
 
-// On pages of `page`'s size; a page of no size is each map's own, with a
-// strip below it for the foot, and a table's the size of the page before it.
+// On pages of `page`'s size, each with its furniture; a page of no size is
+// each map's own, with a strip below it for the foot, and a table's the
+// size of the page before it.
 bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std::string *reason);
 
 #endif

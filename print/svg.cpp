@@ -48,13 +48,18 @@ static const PenLayer penLayers[] = {
 	/* pen            kind              layer */
 	{ tintPen,      anyKind,          regionsLayer },
 	{ namePen,      anyKind,          namesLayer },
+	{ strongNamePen, anyKind,         namesLayer },
 	{ routePen,     anyKind,          routesLayer },
 	{ gridPen,      anyKind,          gridLayer },
 	{ erasePen,     filledRectangles, furnitureLayer },
 	{ thinPen,      lineSegments,     furnitureLayer },
 	{ framePen,     anyKind,          furnitureLayer },
+	{ boundaryPen,  anyKind,          furnitureLayer },
 	{ borderPen,    anyKind,          bordersLayer },
+	{ strongBorderPen, anyKind,       bordersLayer },
 	{ polityPen,    anyKind,          bordersLayer },
+	{ strongPolityPen, anyKind,       bordersLayer },
+	{ strongLabelPen, anyKind,        bordersLayer },
 	{ labelPen,     anyKind,          bordersLayer },
 	{ redZonePen,   anyKind,          zonesLayer },
 	{ amberZonePen, anyKind,          zonesLayer },
@@ -65,6 +70,8 @@ static const PenLayer penLayers[] = {
 	{ thinPen,      textRun,          labelsLayer },
 	{ boldPen,      anyKind,          labelsLayer },
 	{ smallPen,     anyKind,          labelsLayer },
+	{ dotNamePen,   anyKind,          labelsLayer },
+	{ dotBoldPen,   anyKind,          labelsLayer },
 };
 
 static constexpr bool inLayerOrder()

@@ -29,6 +29,14 @@ static constexpr NamedPen pens[] = {
 	{ tintPen,      { border,        0,     buttCap,  normalText, 0,         0 } },
 	{ polityPen,    { border,        0,     buttCap,  mediumText, 0,         0 } },
 	{ labelPen,     { foreground,    0,     buttCap,  mediumText, 0,         0 } },
+	// A map printed small (scene/detail.h).
+	{ dotNamePen,      { foreground,    0,  buttCap,  nameText,     0,      1 } },
+	{ dotBoldPen,      { foreground,    0,  buttCap,  boldNameText, 0,      1 } },
+	{ strongBorderPen, { border,        12, buttCap,  normalText,   1,      1 } },
+	{ strongNamePen,   { subsectorName, 0,  buttCap,  hugeText,     1,      1 } },
+	{ boundaryPen,     { foreground,    4,  buttCap,  normalText,   0,      1 } },
+	{ strongPolityPen, { border,        0,  buttCap,  boldNameText, 0,      0 } },
+	{ strongLabelPen,  { foreground,    0,  buttCap,  boldNameText, 0,      0 } },
 };
 
 static constexpr bool inPenOrder()

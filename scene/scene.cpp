@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "scene/bases.h"
+#include "scene/detail.h"
 #include "scene/pens.h"
 
 enum { fullCircle = 360 * 64, routeClip = 4999, titleBaseline = 16 };
@@ -46,6 +47,7 @@ static const Disc zoneDisc = { -45, -45, 90 };
 static const Disc glyphClearing = { -12, -15, 24 };
 static const Disc glyphDisc = { -10, -13, 20 };
 static const Disc capitalRing = { -16, -19, 32 };
+static const Disc worldDot = { -12, -15, 24 };
 static const Disc gasGiantClearing = { 26, -30, 13 };
 static const Disc gasGiantDisc = { 28, -28, 9 };
 // The asteroid glyph: four small discs.
@@ -54,7 +56,7 @@ static const Disc asteroidDots[] = { { -8, -11, 5 }, { 0, -7, 5 }, { -8, -3, 5 }
 // Where the labels of a world go, from its hex's centre: centred on x, or
 // from x for the starport.
 enum {
-	hexNumberY = -36, starportX = -4, starportY = -18, lowerLabelsY = 18, allegianceX = -30,
+	hexNumberY = -36, starportX = -4, starportY = -18, dotStarportX = 24, dotStarportY = 6, lowerLabelsY = 18, allegianceX = -30,
 	tradeCodesX = 25, nameY = 36, uwpY = 46,
 };
 
@@ -186,9 +188,12 @@ static void addGrid(Scene *scene)
 	grid->count = scene->segmentCount - grid->first;
 }
 
-// The title without its line end, bold but centred by its normal width.
-static void addTitle(Scene *scene, const char *title)
+// The title without its line end, bold but centred by its normal width;
+// none where the map is printed too small for it.
+static void addTitle(Scene *scene, const char *title, const DetailRow &detail)
 {
+	if (!detail.title)
+		return;
 	int length = strcspn(title, "\n");
 	if (length > 0 && title[length - 1] == '\r')
 		length--;
@@ -238,13 +243,15 @@ static void addZone(Scene *scene, const World &world, HexPoint centre, const Map
 
 // The clearings under the glyph and the gas giant marker first, together:
 // neither figure reaches into the other's clearing.
-static void addGlyphAndGasGiant(Scene *scene, const World &world, HexPoint centre)
+static void addGlyphAndGasGiant(Scene *scene, const World &world, HexPoint centre, const DetailRow &detail)
 {
 	Figure *clearings = startDiscs(scene, filledDiscs, erasePen);
 	addDisc(scene, clearings, centre, glyphClearing);
 	if (world.gasGiants)
 		addDisc(scene, clearings, centre, gasGiantClearing);
-	if (world.kind == Desert)
+	if (detail.dots)
+		addOneDisc(scene, filledDiscs, thinPen, centre, worldDot);
+	else if (world.kind == Desert)
 		addOneDisc(scene, discOutlines, ringPen, centre, glyphDisc);
 	else if (world.kind == Garden)
 		addOneDisc(scene, filledDiscs, thinPen, centre, glyphDisc);
@@ -300,34 +307,45 @@ static WorldMarksShown marksOf(const SectorMap *map, int column, int row)
 	return { code[0] ? code : nullptr, map->capitals[row * columns + column] };
 }
 
+// A dot's starport is beside it, to the right.
+static void addStarport(Scene *scene, const World &world, HexPoint centre, const DetailRow &detail)
+{
+	if (detail.dots)
+		addText(scene, detail.starport, penRow(detail.starport).font, centredOnX, centre.x + dotStarportX,
+		        centre.y + dotStarportY, world.starport, 1);
+	else
+		addText(scene, detail.starport, boldText, fromX, centre.x + starportX, centre.y + starportY, world.starport, 1);
+}
+
 static void addLabels(Scene *scene, const World &world, HexPoint centre, const DisplayToggles &toggles,
-                      const WorldMarksShown &marks)
+                      const WorldMarksShown &marks, const DetailRow &detail)
 {
 	int x = centre.x, y = centre.y;
-	addCentred(scene, thinPen, x, y + hexNumberY, world.hexText);
-	addText(scene, boldPen, boldText, fromX, x + starportX, y + starportY, world.starport, 1);
-	if (toggles.showAllegiance)
+	if (detail.hexNumbers)
+		addCentred(scene, thinPen, x, y + hexNumberY, world.hexText);
+	addStarport(scene, world, centre, detail);
+	if (toggles.showAllegiance && detail.allegiance)
 		addCentred(scene, thinPen, x + allegianceX, y + lowerLabelsY,
 		           marks.allegiance ? marks.allegiance : world.allegiance);
-	if (toggles.showTradeCodes)
+	if (toggles.showTradeCodes && detail.tradeCodes)
 		addCentred(scene, thinPen, x + tradeCodesX, y + lowerLabelsY, world.tradeCodes);
 	int bold = isHighPopulation(world.uwp[uwpPopulation]);
-	addCentred(scene, bold ? boldPen : thinPen, x, y + nameY, world.name);
-	if (toggles.showUwp)
+	addCentred(scene, bold ? detail.boldName : detail.name, x, y + nameY, world.name);
+	if (toggles.showUwp && detail.uwp)
 		addCentred(scene, smallPen, x, y + uwpY, world.uwp);
 }
 
 // The world drawn in hex (column, row) of the canvas; a capital ringed.
 static void addWorld(Scene *scene, const World &world, int column, int row, const DisplayToggles &toggles,
-                     const MapLook &look, const WorldMarksShown &marks = noMarks)
+                     const MapLook &look, const WorldMarksShown &marks, const DetailRow &detail)
 {
 	HexPoint centre = hexCentre(column, row);
 	addZone(scene, world, centre, look);
-	addGlyphAndGasGiant(scene, world, centre);
+	addGlyphAndGasGiant(scene, world, centre, detail);
 	if (marks.capital)
 		addOneDisc(scene, discOutlines, ringPen, centre, capitalRing);
 	addBaseIcons(scene, world, centre);
-	addLabels(scene, world, centre, toggles, marks);
+	addLabels(scene, world, centre, toggles, marks, detail);
 }
 
 static void startScene(Scene *scene, int width, int height)
@@ -344,7 +362,7 @@ static void startScene(Scene *scene, int width, int height)
 // Subsector A's layout continued: each further subsector adds its columns
 // and rows of hexes to the canvas.
 enum {
-	nameBaseline = 551, nameCentreX = 385, mediumBaseline = 7,
+	nameCentreX = 385, mediumBaseline = 7,
 	boundaryX = 25, boundaryY = 51,
 };
 
@@ -422,9 +440,9 @@ static void addSharedGrid(Scene *scene, const SectorCanvas &canvas)
 }
 
 // Straight lines halfway between the tips of the hexes on either side.
-static void addBoundaries(Scene *scene, const SectorWindow &window)
+static void addBoundaries(Scene *scene, const SectorWindow &window, const DetailRow &detail)
 {
-	Figure *lines = startFigure(scene, lineSegments, thinPen, scene->segmentCount);
+	Figure *lines = startFigure(scene, lineSegments, detail.boundary, scene->segmentCount);
 	int16_t right = scene->width - 10, bottom = scene->height - 4;
 	for (int i = 1; i < window.across; i++) {
 		int16_t x = boundaryX + subsectorPitchX * i;
@@ -438,15 +456,17 @@ static void addBoundaries(Scene *scene, const SectorWindow &window)
 }
 
 // Each name in its subsector's area; a subsector without one shows its letter.
-static void addSubsectorNames(Scene *scene, const SectorMap &map, const SectorWindow &window)
+static void addSubsectorNames(Scene *scene, const SectorMap &map, const SectorWindow &window,
+                              const DetailRow &detail)
 {
 	for (int down = 0; down < window.down; down++)
 		for (int across = 0; across < window.across; across++) {
 			int index = (window.top + down) * sectorSubsectorColumns + window.left + across;
 			char letter[2] = { char('A' + index), '\0' };
 			const char *name = map.names[index][0] ? map.names[index] : letter;
-			addText(scene, namePen, largeText, centredOnX, nameCentreX + subsectorPitchX * across,
-			        nameBaseline + subsectorPitchY * down, name, strnlen(name, titleCapacity));
+			addText(scene, detail.subsectorName, penRow(detail.subsectorName).font, centredOnX,
+			        nameCentreX + subsectorPitchX * across, detail.subsectorNameBaseline + subsectorPitchY * down,
+			        name, strnlen(name, titleCapacity));
 		}
 }
 
@@ -502,9 +522,9 @@ static int inkOf(Scene *scene, const Rgb &colour)
 // each segment once however often it is listed: those of the canvas's
 // hexes, and of hexes beyond it on its edge.
 static void addSides(Scene *scene, const SectorMap &map, int first, int count, const SectorCanvas &canvas,
-                     const SceneRectangle &frame, int ink, int dash)
+                     const SceneRectangle &frame, int ink, int dash, PenId pen)
 {
-	Figure *borders = startFigure(scene, lineSegments, borderPen, scene->segmentCount);
+	Figure *borders = startFigure(scene, lineSegments, pen, scene->segmentCount);
 	borders->ink = ink;
 	borders->dash = dash;
 	BorderSegment *start = scene->segments + scene->segmentCount;
@@ -535,16 +555,16 @@ static int polityInk(Scene *scene, const MapLook &look, int coloured, const Rgb 
 // All sides in the border slot's colour, or each polity's in its own
 // colour or dashes.
 static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
-                             const SceneRectangle &frame, const MapLook &look)
+                             const SceneRectangle &frame, const MapLook &look, PenId pen)
 {
 	if (!bordersByPolity(map, look)) {
-		addSides(scene, map, 0, map.sideCount, canvas, frame, 0, 0);
+		addSides(scene, map, 0, map.sideCount, canvas, frame, 0, 0, pen);
 		return;
 	}
 	for (int i = 0; i < map.polityCount; i++) {
 		const SectorPolity &polity = map.polities[i];
 		addSides(scene, map, polity.firstSide, polity.sideCount, canvas, frame,
-		         polityInk(scene, look, polity.coloured, polity.colour), look.dashed ? i % dashPatternCount : 0);
+		         polityInk(scene, look, polity.coloured, polity.colour), look.dashed ? i % dashPatternCount : 0, pen);
 	}
 }
 
@@ -574,28 +594,29 @@ static void addSectorName(Scene *scene, PenId pen, int ink, const char *name, Se
 	if (!onCanvas(canvas, column, row))
 		return;
 	HexPoint centre = hexCentre(column, row);
-	Figure *figure = addText(scene, pen, mediumText, centredOnX, centre.x, centre.y + mediumBaseline, name,
+	Figure *figure = addText(scene, pen, penRow(pen).font, centredOnX, centre.x, centre.y + mediumBaseline, name,
 	                         strnlen(name, titleCapacity));
 	if (figure)
 		figure->ink = ink;
 }
 
-static void addPolityNames(Scene *scene, const SectorMap &map, const SectorCanvas &canvas, const MapLook &look)
+static void addPolityNames(Scene *scene, const SectorMap &map, const SectorCanvas &canvas, const MapLook &look,
+                           const DetailRow &detail)
 {
 	for (int i = 0; i < map.polityCount; i++) {
 		const SectorPolity &polity = map.polities[i];
-		addSectorName(scene, polityPen, polityInk(scene, look, polity.coloured, polity.colour), polity.label,
+		addSectorName(scene, detail.polity, polityInk(scene, look, polity.coloured, polity.colour), polity.label,
 		              polity.labelAt, canvas);
 	}
 	for (int i = 0; i < map.labelCount; i++) {
 		const SectorLabel &label = map.labels[i];
-		addSectorName(scene, labelPen, polityInk(scene, look, label.coloured, label.colour), label.text, label.at,
+		addSectorName(scene, detail.label, polityInk(scene, look, label.coloured, label.colour), label.text, label.at,
 		              canvas);
 	}
 }
 
 static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWindow &window,
-                            const DisplayToggles &toggles, const MapLook &look)
+                            const DisplayToggles &toggles, const MapLook &look, const DetailRow &detail)
 {
 	for (int down = 0; down < window.down; down++)
 		for (int across = 0; across < window.across; across++) {
@@ -605,7 +626,7 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 			for (int i = 0; i < subsector.worldCount; i++) {
 				const World &world = subsector.worlds[i];
 				addWorld(scene, world, across * gridColumns + world.column, down * gridRows + world.row,
-				         toggles, look, marksOf(&map, left + world.column, top + world.row));
+				         toggles, look, marksOf(&map, left + world.column, top + world.row), detail);
 			}
 		}
 }
@@ -613,7 +634,7 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 // One subsector's map; from a sector's map, with its polities as `look` asks.
 static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &toggles,
                               const BorderSegment *marked, int markedCount, const SectorMap *map, int index,
-                              const MapLook &look, Scene *scene)
+                              const MapLook &look, const DetailRow &detail, Scene *scene)
 {
 	startScene(scene, mapWidth, mapHeight);
 	Furniture furniture = furnitureOf(mapWidth, mapHeight);
@@ -625,38 +646,39 @@ static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &
 	addGrid(scene);
 	addSegments(scene, thinPen, furniture.cornerLines, 2);
 	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
-	addTitle(scene, subsector.title);
+	addTitle(scene, subsector.title, detail);
 	addSegments(scene, borderPen, marked, markedCount);
 	if (map && bordersByPolity(*map, look))
-		addSectorBorders(scene, *map, canvas, furniture.frame, look);
+		addSectorBorders(scene, *map, canvas, furniture.frame, look, detail.border);
 	else
-		addSegments(scene, borderPen, subsector.fileBorders, subsector.fileBorderCount);
+		addSegments(scene, detail.border, subsector.fileBorders, subsector.fileBorderCount);
 	if (map && look.named)
-		addPolityNames(scene, *map, canvas, look);
+		addPolityNames(scene, *map, canvas, look, detail);
 	int left = index % sectorSubsectorColumns * gridColumns, top = index / sectorSubsectorColumns * gridRows;
 	for (int i = 0; i < subsector.worldCount; i++) {
 		const World &world = subsector.worlds[i];
 		addWorld(scene, world, world.column, world.row, toggles, look,
-		         marksOf(map, left + world.column, top + world.row));
+		         marksOf(map, left + world.column, top + world.row), detail);
 	}
 }
 
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
-                   const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look)
+                   const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look, int detail)
 {
-	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, look, scene);
+	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, look, detailRow(detail), scene);
 }
 
 void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const MapLook &look,
-                         Scene *scene)
+                         Scene *scene, int detail)
 {
-	buildSubsectorMap(map.subsectors[index], toggles, nullptr, 0, &map, index, look, scene);
+	buildSubsectorMap(map.subsectors[index], toggles, nullptr, 0, &map, index, look, detailRow(detail), scene);
 }
 
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
                       const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked, int markedCount,
-                      const MapLook &look)
+                      const MapLook &look, int level)
 {
+	const DetailRow &detail = detailRow(level);
 	int width = mapWidth + subsectorPitchX * (window.across - 1);
 	int height = mapHeight + subsectorPitchY * (window.down - 1);
 	startScene(scene, width, height);
@@ -664,18 +686,18 @@ void buildSectorScene(const SectorMap &map, const SectorWindow &window, const ch
 	Furniture furniture = furnitureOf(width, height);
 	if (look.filled)
 		addPolityFills(scene, map, canvas);
-	addSubsectorNames(scene, map, window);
+	addSubsectorNames(scene, map, window, detail);
 	addSectorRoutes(scene, map, canvas);
 	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
 	addSharedGrid(scene, canvas);
 	addSegments(scene, thinPen, furniture.cornerLines, 2);
-	addBoundaries(scene, window);
+	addBoundaries(scene, window, detail);
 	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
-	addTitle(scene, title);
+	addTitle(scene, title, detail);
 	if (markedCount)
 		addSegments(scene, borderPen, marked, markedCount);
-	addSectorBorders(scene, map, canvas, furniture.frame, look);
+	addSectorBorders(scene, map, canvas, furniture.frame, look, detail.border);
 	if (look.named)
-		addPolityNames(scene, map, canvas, look);
-	addSectorWorlds(scene, map, window, toggles, look);
+		addPolityNames(scene, map, canvas, look, detail);
+	addSectorWorlds(scene, map, window, toggles, look, detail);
 }

@@ -42,8 +42,9 @@ enum PaletteSlot {
 
 // largeText, the subsector names of a sector's canvas, only the print back
 // end draws.
-// mediumText, the polities' names, too.
-enum FontRole { normalText, boldText, smallText, largeText, mediumText, fontRoles };
+// mediumText, the polities' names, too; and the larger names of a map
+// printed small (scene/detail.h): nameText, boldNameText, hugeText.
+enum FontRole { normalText, boldText, smallText, largeText, mediumText, nameText, boldNameText, hugeText, fontRoles };
 
 enum FigureKind {
 	filledRectangles,    // rectangles, filled
@@ -83,7 +84,8 @@ const MapLook plainLook = { 0, 0, 0, 0, solidZones };
 // width, cap and font.
 enum PenId {
 	routePen, erasePen, gridPen, thinPen, framePen, boldPen, smallPen, ringPen, borderPen, redZonePen,
-	amberZonePen, iconPen, namePen, tintPen, polityPen, labelPen, penCount
+	amberZonePen, iconPen, namePen, tintPen, polityPen, labelPen, dotNamePen, dotBoldPen, strongBorderPen,
+	strongNamePen, boundaryPen, strongPolityPen, strongLabelPen, penCount
 };
 
 // Where text of width w (in measureFont) starts: at x; at x - w / 2; or at
@@ -169,9 +171,11 @@ Figure *addText(Scene *scene, PenId pen, FontRole measureFont, TextAlign align, 
 // margins, grid, frame, title, borders (the marked ones first), then each
 // world in file order. Starts `scene` afresh on a mapWidth x mapHeight
 // canvas; the margins reach below it, into the window's bottom strip.
-// Its zones as `look` asks.
+// Its zones as `look` asks; each builder draws in the detail of a
+// DetailLevel (scene/detail.h).
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
-                   const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look = plainLook);
+                   const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look = plainLook,
+                   int detail = 0);
 
 // ---- Whole subsectors of one sector on one canvas
 
@@ -203,7 +207,7 @@ struct SectorCell {
 };
 
 // A bordered region and its polity: its colour, its name (Latin-1, empty
-// when none) centred on a hex, its sides in the map's `sides` and its
+// when none) centred on a hex, its allegiance code, its sides in the map's `sides` and its
 // hexes in the map's `cells`.
 struct SectorPolity {
 	Rgb colour;
@@ -212,6 +216,7 @@ struct SectorPolity {
 	SectorCell labelAt;
 	int32_t firstSide, sideCount;
 	int32_t firstCell, cellCount;
+	char allegiance[titleCapacity + 1];   // Latin-1, as the metadata gives it
 };
 
 // A name set on the map by itself, centred on a hex, in its own colour or
@@ -289,12 +294,12 @@ SectorWindow quadrantWindow(int quadrant);
 // the border sides.
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
                       const DisplayToggles &toggles, Scene *scene, const BorderSegment *marked = nullptr,
-                      int markedCount = 0, const MapLook &look = plainLook);
+                      int markedCount = 0, const MapLook &look = plainLook, int detail = 0);
 
 // Subsector `index` (0-15) of the map as buildMapScene draws it, with the
 // polities as `look` asks: each region's hexes filled, its sides on the
 // map in its colour instead of the file's borders, and the names.
 void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const MapLook &look,
-                         Scene *scene);
+                         Scene *scene, int detail = 0);
 
 #endif

@@ -177,6 +177,7 @@ static void fillPolities(const Sector &sector, SectorMap *map, const ColourLooku
 		polity.coloured = colour.has_value();
 		polity.colour = colour.value_or(Rgb{ 0, 0, 0 });
 		copyLatin1(region.label, polity.label);
+		copyLatin1(region.allegiance, polity.allegiance);
 		polity.labelAt = cellOf(region.labelPlaced ? region.labelHex : centreOf(region.hexes));
 		// Each segment once: a side between two subsectors is listed for both.
 		std::vector<HexSide> sides;

@@ -1757,7 +1757,8 @@ TEST(PrintPolities, MergedCodesInFullAndCapitalsRinged)
 {
 	const std::string file = sectorFixture("polities.sec");
 	TempDir dir;
-	PrintRun run = runPrint({ "-o", "map.pdf", file }, dir.path);
+	// On A0, where the sector's hexes are large enough for their labels.
+	PrintRun run = runPrint({ "-P", "a0", "-o", "map.pdf", file }, dir.path);
 	ASSERT_EQ(run.status, 0) << run.errors;
 	EXPECT_NE(run.errors.find("hxm-print: allegiances CsIm and CsZh are both \"Cs\" in hxm's files; maps of the "
 	                          "sector show them in full\n"), std::string::npos) << run.errors;
@@ -1903,7 +1904,9 @@ TEST(PrintFolder, WhatHxmSectorWritesPrintsAsItsSectorFile)
 		std::string folder = dir.path + "/" + c.name;
 		ASSERT_TRUE(runSector("-a '" + folder + "' '" + c.file + "'")) << c.file;
 		// A folder's atlas has no listings: its files keep no more of a world than its map shows.
-		for (const auto &args : { std::vector<std::string>{ "-a", "-nL", "-o", "file.pdf", c.file },
+		// The sector file's polities in the border colour, as the folder has
+		// them, so that the legends name none.
+		for (const auto &args : { std::vector<std::string>{ "-a", "-nL", "-bc", "LightSlateGrey", "-o", "file.pdf", c.file },
 		                          std::vector<std::string>{ "-a", "-o", "folder.pdf", c.name },
 		                          // The sector file's polities in the border colour, as the folder has them.
 		                          std::vector<std::string>{ "-bc", "LightSlateGrey", "-o", "file.png", c.file },

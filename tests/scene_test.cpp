@@ -2,12 +2,14 @@
 // the order in which they cover each other, and what the toggles take away.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "scene/detail.h"
 #include "scene/pens.h"
 #include "scene/scene.h"
 
@@ -165,13 +167,15 @@ TEST(Scene, EveryFigureIsDrawnInItsPen)
 	strcpy(map.names[0], "Name");
 	map.sides[map.sideCount++] = { 3, 3, 0 };
 	map.cells[map.cellCount++] = { 3, 3 };
-	map.polities[map.polityCount++] = { { 200, 0, 0 }, 1, "Polity", { 3, 3 }, 0, 1, 0, 1 };
+	map.polities[map.polityCount++] = { { 200, 0, 0 }, 1, "Polity", { 3, 3 }, 0, 1, 0, 1, "Po" };
 	map.labels[map.labelCount++] = { {}, 0, "Label", { 5, 5 } };
-	static Scene sector;
+	static Scene sector, dots;
 	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &sector, nullptr, 0, { 1, 1, 1, 0, solidZones });
+	buildSectorScene(map, wholeSector, "Sector", allLabelsShown, &dots, nullptr, 0, { 1, 1, 1, 0, solidZones },
+	                 dotDetail);
 	buildMapScene(readFixture("full.dat"), allLabelsShown, nullptr, 0, &scene);
 	bool used[penCount] = {};
-	for (const Scene *built : { &scene, &sector })
+	for (const Scene *built : { &scene, &sector, &dots })
 		for (int i = 0; i < built->figureCount; i++) {
 			const Figure &figure = built->figures[i];
 			ASSERT_LT(figure.pen, penCount) << i;
@@ -485,3 +489,48 @@ TEST(Scene, IconBitmapsStayInsideTheirSize)
 }
 
 } // namespace
+
+namespace {
+
+// Where a hex is printed under 10 mm across, each world is a dot with its
+// name and starport, larger; hex numbers, UWPs, trade codes, allegiances
+// and the title are left out, and the borders are wider. At 10 mm and more
+// the map is drawn as it always was.
+TEST(Scene, SmallHexesDrawDotsWithNamesAndStarportsOnly)
+{
+	EXPECT_EQ(detailForHex(26.5), fullDetail);
+	EXPECT_EQ(detailForHex(10), fullDetail);
+	EXPECT_EQ(detailForHex(9.9), dotDetail);
+	EXPECT_EQ(detailForHex(0.5), dotDetail);
+	Subsector full = readFixture("full.dat");
+	static Scene plain, same;
+	buildMapScene(full, allLabelsShown, nullptr, 0, &plain);
+	buildMapScene(full, allLabelsShown, nullptr, 0, &same, plainLook, fullDetail);
+	ASSERT_EQ(same.figureCount, plain.figureCount);
+	EXPECT_EQ(memcmp(same.figures, plain.figures, sizeof(Figure) * plain.figureCount), 0);
+	// textOf reads the text of `scene`.
+	Scene &dots = scene;
+	buildMapScene(full, allLabelsShown, nullptr, 0, &dots, plainLook, dotDetail);
+	std::vector<std::string> texts, names, starports;
+	int worldDots = 0, wideBorders = 0;
+	for (int i = 0; i < dots.figureCount; i++) {
+		const Figure &figure = dots.figures[i];
+		if (figure.kind == textRun && (figure.pen == dotNamePen || figure.pen == dotBoldPen))
+			(textOf(figure).size() == 1 ? starports : names).push_back(textOf(figure));
+		else if (figure.kind == textRun)
+			texts.push_back(textOf(figure));
+		worldDots += figure.kind == filledDiscs && figure.pen == thinPen && figure.count == 1 &&
+		             dots.arcs[figure.first].width == 24;
+		wideBorders += figure.pen == strongBorderPen;
+		EXPECT_NE(figure.pen, borderPen);
+	}
+	EXPECT_TRUE(texts.empty()) << texts.front();
+	EXPECT_EQ(worldDots, full.worldCount);
+	EXPECT_EQ(int(starports.size()), full.worldCount);
+	EXPECT_EQ(wideBorders, full.fileBorderCount ? 1 : 0);
+	for (int i = 0; i < full.worldCount; i++)
+		if (full.worlds[i].name[0])
+			EXPECT_NE(std::find(names.begin(), names.end(), full.worlds[i].name), names.end()) << full.worlds[i].name;
+}
+
+}  // namespace
