@@ -87,9 +87,9 @@ static void replayFigure(Drawable d, const Figure &figure)
 }
 
 void drawMap(Drawable drawable, const Subsector &subsector, const DisplayToggles &toggles,
-             const BorderSegment *marked, int markedCount)
+             const BorderSegment *marked, int markedCount, const MapLook &look)
 {
-	buildMapScene(subsector, toggles, marked, markedCount, &scene);
+	buildMapScene(subsector, toggles, marked, markedCount, &scene, look);
 	for (int i = 0; i < scene.figureCount; i++)
 		replayFigure(drawable, scene.figures[i]);
 	XFlush(display);

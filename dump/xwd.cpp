@@ -184,6 +184,7 @@ struct MapContent {
 	const DisplayToggles &toggles;
 	const BorderSegment *marked;
 	int markedCount;
+	const MapLook &look;
 };
 }  // namespace
 
@@ -191,7 +192,7 @@ static Pixmap renderOffScreen(const MapContent &content)
 {
 	Pixmap pixmap = XCreatePixmap(display, mapWindow, mapWidth, mapWindowHeight, screenDepth);
 	XFillRectangle(display, pixmap, eraseGC, 0, 0, mapWidth, mapWindowHeight);
-	drawMap(pixmap, content.subsector, content.toggles, content.marked, content.markedCount);
+	drawMap(pixmap, content.subsector, content.toggles, content.marked, content.markedCount, content.look);
 	return pixmap;
 }
 
@@ -278,11 +279,11 @@ static int releaseDump(Dump *dump, int written)
 }
 
 int writeMapDump(const char *programName, const Subsector &subsector, const DisplayToggles &toggles,
-                 const BorderSegment *marked, int markedCount)
+                 const BorderSegment *marked, int markedCount, const MapLook &look)
 {
 	Dump dump = {};
 	dump.file = -1;
-	MapContent content = { subsector, toggles, marked, markedCount };
+	MapContent content = { subsector, toggles, marked, markedCount, look };
 	int written = releaseDump(&dump, produceDump(&dump, content));
 	if (!written)
 		fprintf(stderr, "%s: Cannot write %s: %s\n", programName, dumpName,

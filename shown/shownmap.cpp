@@ -168,7 +168,7 @@ int dumpShownMap(void)
 		marked[i] = { int16_t(s.x1 - left), int16_t(s.y1 - top), int16_t(s.x2 - left), int16_t(s.y2 - top) };
 	}
 	return writeMapDump(options.programName, sectorMap.subsectors[index], displayToggles, marked,
-	                    marking.markedBorderCount);
+	                    marking.markedBorderCount, sectorLook());
 }
 
 // A sector's subsector at the centre stays there, fitted to the new size.

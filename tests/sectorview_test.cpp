@@ -101,6 +101,39 @@ TEST(SectorShown, ChoicesThatCannotBeHadAreSaid)
 	}
 }
 
+// The dump of a sector's subsector is in the style's colours, without the
+// zones that the handout leaves out.
+TEST(SectorShown, TheDumpIsInTheStyle)
+{
+	TempDir dir;
+	const std::string sector = dir.path + "/zones.sec";
+	writeFile(sector, "Name          Hex  UWP        B Remarks         Z  PBG Al\n"
+	                  "Redmoor       0102 A867A98-C  N Ag Ni           R 102 Im\n"
+	                  "Farside       0905 B544755-7  N Ag Ni             102 Im\n");
+	struct Case {
+		std::vector<std::string> style;
+		uint32_t ground;
+		bool redZone;
+	};
+	const Case cases[] = {
+		{ {}, 0xffffff, true },
+		{ { "-S", "poster" }, 0x141821, false },
+		{ { "-S", "handout" }, 0xffffff, false },
+	};
+	for (const Case &c : cases) {
+		SCOPED_TRACE(testing::PrintToString(c.style));
+		TempDir out;
+		std::vector<std::string> args = c.style;
+		args.insert(args.end(), { "-p", sector });
+		RunResult run = runHxm(args, { out.path, "private", "", 0 });
+		ASSERT_EQ(run.status, 0) << run.errors;
+		Xwd xwd = {};
+		ASSERT_TRUE(readXwd(out.path + "/hxm.xwd", &xwd));
+		EXPECT_EQ(rgbAt(xwd, 2, 2), c.ground);
+		EXPECT_EQ(countRgb(xwd, 0, 0, 770, 1080, 0xff0000) > 0, c.redZone);
+	}
+}
+
 class SectorOnScreen : public testing::Test {
 protected:
 	Session s;
