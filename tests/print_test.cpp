@@ -2284,3 +2284,119 @@ TEST(PrintStyles, APosterPageIsDarkToItsEdges)
 	EXPECT_EQ(page.at(0, 0), 0x141821u);
 	EXPECT_EQ(page.at(page.width - 1, page.height - 1), 0x141821u);
 }
+
+namespace {
+
+// ---- page furniture and detail by scale
+
+// The words of a page that pdftotext -bbox finds, with their heights in points.
+std::vector<std::pair<std::string, double>> pageWords(const std::string &pdf, int page)
+{
+	std::string boxes = pageText(pdf, page, "-bbox");
+	std::vector<std::pair<std::string, double>> words;
+	std::regex word(R"re(<word xMin="[0-9.]+" yMin="([0-9.]+)" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
+	for (std::sregex_iterator it(boxes.begin(), boxes.end(), word), end; it != end; ++it)
+		words.push_back({ (*it)[3], std::stod((*it)[2]) - std::stod((*it)[1]) });
+	return words;
+}
+
+// Every page of a size, map or listing, is blank within 10 mm of its edge:
+// rendered, no pixel there is darker than white.
+TEST(PrintFurniture, EveryPageIsBlankWithinItsMargin)
+{
+	const std::string sector = sectorFixture("polities.sec");
+	const std::vector<std::vector<std::string>> cases = {
+		{ examplePath("full.dat") },
+		{ "-P", "a5", "-L", examplePath("full.dat") },
+		{ "-P", "letter", "-s", "A", sector },
+		{ "-P", "a3", "-q", "beta", sector },
+		{ "-P", "300x150mm", sector },
+		{ "-F", "-a", sector },
+	};
+	for (const std::vector<std::string> &options : cases) {
+		TempDir dir;
+		std::vector<std::string> args = options;
+		args.insert(args.end() - 1, { "-o", "page.pdf" });
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		const int dpi = 40, margin = int(std::floor(10 / 25.4 * dpi)) - 1;
+		ASSERT_EQ(std::system(("pdftoppm -png -r " + std::to_string(dpi) + " -l 3 '" + dir.path + "/page.pdf' '" +
+		                       dir.path + "/page'").c_str()), 0);
+		int pages = 0;
+		for (const auto &entry : std::filesystem::directory_iterator(dir.path)) {
+			if (entry.path().extension() != ".png")
+				continue;
+			pages++;
+			Image image = decodePng(entry.path());
+			ASSERT_GT(image.width, 2 * margin);
+			int inked = 0, inside = 0;
+			for (int y = 0; y < image.height; y++)
+				for (int x = 0; x < image.width; x++) {
+					bool edge = x < margin || y < margin || x >= image.width - margin || y >= image.height - margin;
+					(edge ? inked : inside) += image.at(x, y) != 0xffffffu;
+				}
+			EXPECT_EQ(inked, 0) << testing::PrintToString(options) << " " << entry.path().filename();
+			EXPECT_GT(inside, 0);
+		}
+		EXPECT_EQ(pages, options[0] == "-F" ? 3 : 1);
+	}
+}
+
+// The legend names the polities drawn on the page, by their labels or
+// else their codes; a subsector page names its neighbours at its edges,
+// none beyond the sector; each page has its number.
+TEST(PrintFurniture, LegendPolitiesDirectionsAndNeighbours)
+{
+	TempDir dir;
+	ASSERT_EQ(runPrint({ "-o", "sector.pdf", sectorFixture("polities.sec") }, dir.path).status, 0);
+	std::string text = pageText(dir.path + "/sector.pdf", 1);
+	for (const char *shown : { "Orrin Compact", "Vossine League", "Kr", "Qx", "Xboat route", "Red zone", "Naval base",
+	                           "Gas giant", "Capital", "parsecs", "Coreward", "Rimward", "Spinward", "Trailing" })
+		EXPECT_NE(text.find(shown), std::string::npos) << shown << " in\n" << text;
+	ASSERT_EQ(runPrint({ "-s", "F", "-o", "f.pdf", sectorFixture("edges.sec") }, dir.path).status, 0);
+	text = pageText(dir.path + "/f.pdf", 1, "-raw");
+	// The rotated texts at the sides come out as words of their own.
+	for (const char *shown : { "Coreward: Brack", "Spinward:\\s+Ember", "Trailing:\\s+Subsector\\s+G", "Rimward: Subsector J" })
+		EXPECT_TRUE(std::regex_search(text, std::regex(shown))) << shown << " in\n" << text;
+	ASSERT_EQ(runPrint({ "-s", "A", "-o", "a.pdf", sectorFixture("edges.sec") }, dir.path).status, 0);
+	text = pageText(dir.path + "/a.pdf", 1, "-raw");
+	EXPECT_TRUE(std::regex_search(text, std::regex("Trailing:\\s+Brack"))) << text;
+	EXPECT_EQ(text.find("Coreward:"), std::string::npos) << text;
+	EXPECT_EQ(text.find("Spinward:"), std::string::npos) << text;
+	EXPECT_TRUE(std::regex_search(pageText(dir.path + "/a.pdf", 1), std::regex(R"( 1\s*$)")));
+}
+
+// The whole sector on A4 draws dots with names of 5 points and more, and
+// no UWP; on A0, or at its own size, its hexes are large enough for every
+// label; a subsector's page on A4 has them too.
+TEST(PrintFurniture, DetailByThePrintedSizeOfAHex)
+{
+	TempDir dir;
+	const std::string sector = sectorFixture("polities.sec");
+	struct DetailCase {
+		std::vector<std::string> options;
+		bool full;
+	};
+	const DetailCase cases[] = {
+		{ {}, false }, { { "-P", "a0" }, true }, { { "-P", "fit" }, true },
+		{ { "-s", "A" }, true }, { { "-a" }, false },
+	};
+	for (const DetailCase &c : cases) {
+		std::vector<std::string> args = c.options;
+		args.insert(args.end(), { "-o", "map.pdf", sector });
+		ASSERT_EQ(runPrint(args, dir.path).status, 0);
+		std::string text = pageText(dir.path + "/map.pdf", 1);
+		EXPECT_EQ(text.find("867A98-C") != std::string::npos, c.full) << testing::PrintToString(c.options);
+		if (c.full)
+			continue;
+		int names = 0;
+		for (const auto &[word, height] : pageWords(dir.path + "/map.pdf", 1))
+			if (word == "Orrinhold" || word == "Vossa" || word == "Kerrow" || word == "Zhenra") {
+				names++;
+				EXPECT_GE(height, 5.0) << word << " " << testing::PrintToString(c.options);
+			}
+		EXPECT_EQ(names, 4);
+	}
+}
+
+}  // namespace
