@@ -97,15 +97,15 @@ const DashPattern dashPatterns[dashPatternCount] = {
 // icon, subsectorName. The atlas's greys avoid black where black would be
 // drawn in the checker.
 const StyleRow styles[styleCount] = {
-	{ "classic", {}, 1, 0, solidZones, numberedAsData, 0, "hxm's own colours (the default)" },
+	/* name       colours   coloured  dashed  zones  numbering  every hex */
+	{ "classic", {}, 1, 0, solidZones, numberedAsData, 0 },
 	{ "atlas",
 	  { nullptr, nullptr, "#8c8c8c", "#404040", "#a6a6a6", "#262626", "#595959", "#000000", "#e0e0e0" },
-	  0, 1, patternedZones, numberedAsData, 0, "grey only: zones as patterns, polities by their dashes" },
+	  0, 1, patternedZones, numberedAsData, 0 },
 	{ "poster",
 	  { "#141821", "#e8e8e8", "#4a5263", "#9aa5b8", "#4f7fc0", "#d03838", "#e0b040", "#7ab8ff", "#262d3a" },
-	  1, 0, solidZones, numberedAsData, 0, "light on a dark background" },
-	{ "handout", {}, 1, 0, hiddenZones, numberedBySubsector, 1,
-	  "for players: every hex numbered 0101-0810, no zones" },
+	  1, 0, solidZones, numberedAsData, 0 },
+	{ "handout", {}, 1, 0, hiddenZones, numberedBySubsector, 1 },
 };
 
 const StyleRow *styleNamed(const char *name)

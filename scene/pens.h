@@ -68,7 +68,6 @@ struct StyleRow {
 	ZoneLook zones;
 	HexNumbering numbering;
 	int everyHexNumbered;
-	const char *help;
 };
 
 enum { styleCount = 4 };

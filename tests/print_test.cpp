@@ -2075,7 +2075,6 @@ TEST(PrintFolder, MistakesOfAFolderAreSaid)
 	}
 }
 
-} // namespace
 
 // ---- styles
 
@@ -2284,8 +2283,6 @@ TEST(PrintStyles, APosterPageIsDarkToItsEdges)
 	EXPECT_EQ(page.at(0, 0), 0x141821u);
 	EXPECT_EQ(page.at(page.width - 1, page.height - 1), 0x141821u);
 }
-
-namespace {
 
 // ---- page furniture and detail by scale
 
