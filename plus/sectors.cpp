@@ -6,7 +6,7 @@
 #include <string>
 
 #include "plus/entries.h"
-#include "print/colours.h"
+#include "cairo/colours.h"
 #include "sector/folder.h"
 #include "sector/sectormap.h"
 #include "sector/text.h"

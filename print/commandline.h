@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "print/colours.h"
+#include "cairo/colours.h"
 
 struct PrintOptions {
 	std::string programName;

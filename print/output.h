@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "print/colours.h"
+#include "cairo/colours.h"
 #include "print/furniture.h"
 #include "cairo/fonts.h"
 #include "scene/scene.h"

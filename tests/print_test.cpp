@@ -20,7 +20,7 @@
 
 #include <gtest/gtest.h>
 
-#include "print/colours.h"
+#include "cairo/colours.h"
 #include "scene/pens.h"
 #include "print/commandline.h"
 #include "cairo/fonts.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "print/colours.h"
+#include "cairo/colours.h"
 #include "print/sectorinput.h"
 #include "require.h"
 #include "subsector/subsector.h"

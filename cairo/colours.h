@@ -1,8 +1,8 @@
-// The colours of a printed map, resolved without an X server: names from the
+// The colours of a map drawn with cairo, resolved without an X server: names from the
 // X colour database file, and the #rgb forms, with hxm's messages and
 // defaults for the names that cannot be had.
-#ifndef HXM_PRINT_COLOURS_H
-#define HXM_PRINT_COLOURS_H
+#ifndef HXM_CAIRO_COLOURS_H
+#define HXM_CAIRO_COLOURS_H
 
 #include <cstdint>
 #include <optional>

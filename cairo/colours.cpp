@@ -1,4 +1,4 @@
-#include "print/colours.h"
+#include "cairo/colours.h"
 
 #include <cctype>
 #include <cerrno>
