@@ -246,6 +246,24 @@ static std::vector<LegendPolity> politiesIn(const Drawing &drawing, const Sector
 	return shown;
 }
 
+// A page shows its title once: where its map, at the page's detail, draws
+// its own title line (the same title), the page leaves its own out. A map
+// without its title draws the same at the same detail: a larger hex shows
+// no less.
+static void titleOnce(PageFurniture *furniture, int detail)
+{
+	if (detailRow(detail).title)
+		furniture->title.clear();
+}
+
+// The detail of `window`'s map on a page with `furniture`.
+static int windowDetail(const Drawing &drawing, const PageFurniture &furniture, const SectorWindow &window,
+                        const OutputSettings &settings)
+{
+	return detailOf(settings, furniture, drawing.fonts, mapWidth + subsectorPitchX * (window.across - 1),
+	                mapHeight + subsectorPitchY * (window.down - 1));
+}
+
 // What a map's page of the sector carries: its title, the legend of the
 // window's polities and capitals, the neighbours beyond its edges.
 static PageFurniture sectorFurniture(const Drawing &drawing, const SectorWindow &window, const std::string &title)
@@ -263,6 +281,7 @@ static PageFurniture sectorFurniture(const Drawing &drawing, const SectorWindow 
 		names[index] = sectorMap.names[index][0] ? latin1ToUtf8(sectorMap.names[index], strlen(sectorMap.names[index]))
 		                                         : "Subsector " + std::string(1, char('A' + index));
 	setEdges(&furniture, &window, names);
+	titleOnce(&furniture, windowDetail(drawing, furniture, window, drawing.target.settings));
 	return furniture;
 }
 
@@ -279,6 +298,7 @@ static PageFurniture subsectorFurniture(const Drawing &drawing, int index = -1)
 	PageFurniture furniture;
 	furniture.title = titleOf(subsector);
 	setEdges(&furniture, nullptr, nullptr);
+	titleOnce(&furniture, detailOf(drawing.target.settings, furniture, drawing.fonts, mapWidth, mapHeight));
 	return furniture;
 }
 
@@ -332,8 +352,7 @@ static std::string canvasTitle(const std::string &name, const PrintOptions &opti
 static void buildCanvas(const Drawing &drawing, const SectorWindow &window, const std::string &title,
                         const PageFurniture &furniture, const OutputSettings &settings)
 {
-	int detail = detailOf(settings, furniture, drawing.fonts, mapWidth + subsectorPitchX * (window.across - 1),
-	                      mapHeight + subsectorPitchY * (window.down - 1));
+	int detail = windowDetail(drawing, furniture, window, settings);
 	buildSectorScene(sectorMap, window, toLatin1(title).c_str(), drawing.toggles, &scene, nullptr, 0, drawing.look,
 	                 detail);
 	if (drawing.everyHexNumbered && detailRow(detail).hexNumbers)

@@ -2363,6 +2363,44 @@ TEST(PrintFurniture, LegendPolitiesDirectionsAndNeighbours)
 	EXPECT_TRUE(std::regex_search(pageText(dir.path + "/a.pdf", 1), std::regex(R"( 1\s*$)")));
 }
 
+// A page shows its title once: the map's own title line where the map is
+// drawn at full detail, else the page's above it; a listing's page its
+// heading.
+TEST(PrintFurniture, EveryPageShowsItsTitleOnce)
+{
+	TempDir dir;
+	const std::string sector = sectorFixture("polities.sec");
+	struct TitleCase {
+		std::vector<std::string> options;
+		int page;
+		std::string title;
+	};
+	const TitleCase cases[] = {
+		{ { examplePath("full.dat") }, 1, "Full House" },
+		{ { "-s", "A", sector }, 1, "Tessel Marches, subsector A" },
+		{ { "-q", "alpha", sector }, 1, "Tessel Marches, quadrant alpha" },
+		{ { "-P", "a0", sector }, 1, "Tessel Marches" },
+		{ { sector }, 1, "Tessel Marches" },
+		{ { "-a", sector }, 1, "Tessel Marches" },
+		{ { "-a", sector }, 2, "Tessel Marches, subsector A" },
+		{ { "-a", sector }, 3, "The worlds of Tessel Marches, subsector A" },
+	};
+	for (const TitleCase &c : cases) {
+		std::vector<std::string> args = c.options;
+		args.insert(args.end() - 1, { "-o", "map.pdf" });
+		PrintRun run = runPrint(args, dir.path);
+		ASSERT_EQ(run.status, 0) << run.errors;
+		// The foot line, the page's last, names its part of the atlas.
+		std::string text = pageText(dir.path + "/map.pdf", c.page);
+		text.erase(text.find_last_not_of("\n\f") + 1);
+		text.erase(text.rfind('\n'));
+		int shown = 0;
+		for (size_t at = text.find(c.title); at != std::string::npos; at = text.find(c.title, at + c.title.size()))
+			shown++;
+		EXPECT_EQ(shown, 1) << testing::PrintToString(c.options) << " page " << c.page << "\n" << text;
+	}
+}
+
 // The whole sector on A4 draws dots with names of 5 points and more, and
 // no UWP; on A0, or at its own size, its hexes are large enough for every
 // label; a subsector's page on A4 has them too.
