@@ -20,6 +20,7 @@ struct Replay {
 	const MapFonts &fonts;
 	cairo_pattern_t *checker;
 	MapArea area;
+	int end;                             // the figure after those drawn
 	cairo_pattern_t *icons[iconCount];   // on a PDF page: each icon drawn once
 };
 }  // namespace
@@ -233,8 +234,10 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
 	if (!reaches(replay, figure.x, figure.y, figure.x + bitmap.size, figure.y + bitmap.size, 0))
 		return;
-	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only.
-	if (cairo_surface_get_type(cairo_get_target(cr)) != CAIRO_SURFACE_TYPE_PDF ||
+	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only,
+	// or a recording for one.
+	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
+	if ((target != CAIRO_SURFACE_TYPE_PDF && target != CAIRO_SURFACE_TYPE_RECORDING) ||
 	    replay.palette.checkered[figure.color]) {
 		paintBitmap(cr, bitmap, figure.x, figure.y, replay.palette.colours[background]);
 		setSlot(replay, figure.color);
@@ -332,7 +335,7 @@ static int drawTexts(const Replay &replay, int first)
 {
 	std::vector<PlacedText> run;
 	int next = first;
-	for (; next < replay.scene.figureCount && replay.scene.figures[next].kind == textRun; next++) {
+	for (; next < replay.end && replay.scene.figures[next].kind == textRun; next++) {
 		PlacedText placed;
 		if (!placeTextInArea(replay, replay.scene.figures[next], &placed))
 			continue;
@@ -406,23 +409,98 @@ static int drawFigure(Replay &replay, int index)
 	return index + 1;
 }
 
-void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
-               const MapArea &area)
+static void setMapFontOptions(cairo_t *cr)
+{
+	cairo_font_options_t *options = mapFontOptions();
+	cairo_set_font_options(cr, options);
+	cairo_font_options_destroy(options);
+}
+
+static void drawFigures(Replay &replay, int first, int end)
+{
+	replay.end = end;
+	for (int i = first; i < end;)
+		i = drawFigure(replay, i);
+}
+
+static void endReplay(Replay &replay)
+{
+	cairo_pattern_destroy(replay.checker);
+	for (cairo_pattern_t *form : replay.icons)
+		if (form)
+			cairo_pattern_destroy(form);
+}
+
+// The scene over its ground; its worlds recorded where `worlds` gives them.
+static void replayScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+                        const MapArea &area, const std::vector<PlacedWorlds> *worlds)
 {
 	cairo_save(cr);
 	cairo_rectangle(cr, 0, 0, scene.width, scene.height);
 	cairo_clip(cr);
 	setColour(cr, palette.colours[background]);
 	cairo_paint(cr);
-	cairo_font_options_t *options = mapFontOptions();
-	cairo_set_font_options(cr, options);
-	cairo_font_options_destroy(options);
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, {} };
-	for (int i = 0; i < scene.figureCount;)
-		i = drawFigure(replay, i);
-	cairo_pattern_destroy(replay.checker);
-	for (cairo_pattern_t *form : replay.icons)
-		if (form)
-			cairo_pattern_destroy(form);
+	setMapFontOptions(cr);
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {} };
+	if (!worlds)
+		drawFigures(replay, 0, scene.figureCount);
+	else {
+		drawFigures(replay, 0, scene.worldStart);
+		for (const PlacedWorlds &placed : *worlds) {
+			cairo_save(cr);
+			cairo_translate(cr, placed.x, placed.y);
+			cairo_set_source(cr, placed.worlds);
+			cairo_paint(cr);
+			cairo_restore(cr);
+		}
+		drawFigures(replay, scene.worldEnd, scene.figureCount);
+	}
+	endReplay(replay);
 	cairo_restore(cr);
+}
+
+void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+               const MapArea &area)
+{
+	replayScene(cr, scene, palette, fonts, area, nullptr);
+}
+
+// One transparent pixel painted over the whole canvas: it draws nothing.
+// cairo's PDF writer, replaying a recording to learn what it draws, joins
+// the areas of its operations into one region, at a cost that grows with
+// the region's pieces, hundreds for a subsector's worlds; an operation over
+// the whole canvas first keeps the region one rectangle (a seventh of an
+// atlas's time). One pixel for all recordings: the PDF holds it once.
+static void coverCanvas(cairo_t *cr, const Scene &scene)
+{
+	static uint32_t clear = 0;
+	static cairo_surface_t *none =
+		cairo_image_surface_create_for_data(reinterpret_cast<unsigned char *>(&clear), CAIRO_FORMAT_ARGB32, 1, 1, 4);
+	cairo_save(cr);
+	cairo_scale(cr, scene.width, scene.height);
+	cairo_set_source_surface(cr, none, 0, 0);
+	cairo_paint(cr);
+	cairo_restore(cr);
+}
+
+cairo_pattern_t *recordWorlds(const Scene &scene, const PrintPalette &palette, const MapFonts &fonts)
+{
+	cairo_rectangle_t extents = { 0, 0, double(scene.width), double(scene.height) };
+	cairo_surface_t *surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+	cairo_t *cr = cairo_create(surface);
+	setMapFontOptions(cr);
+	coverCanvas(cr, scene);
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), wholeMap, 0, {} };
+	drawFigures(replay, scene.worldStart, scene.worldEnd);
+	endReplay(replay);
+	cairo_destroy(cr);
+	cairo_pattern_t *worlds = cairo_pattern_create_for_surface(surface);
+	cairo_surface_destroy(surface);
+	return worlds;
+}
+
+void drawSceneWithWorlds(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+                         const std::vector<PlacedWorlds> &worlds)
+{
+	replayScene(cr, scene, palette, fonts, wholeMap, &worlds);
 }

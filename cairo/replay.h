@@ -5,6 +5,7 @@
 #define HXM_CAIRO_REPLAY_H
 
 #include <string>
+#include <vector>
 
 #include <cairo.h>
 
@@ -27,6 +28,22 @@ const MapArea wholeMap = { -1e9, 1e9 };
 // are drawn. cairo's state tells whether it went well.
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
                const MapArea &area = wholeMap);
+
+// The worlds of a scene (its figures from worldStart to worldEnd) alone,
+// over nothing, on the scene's canvas: a drawing of their own, which a PDF
+// writes once however many pages paint it. The caller destroys it.
+cairo_pattern_t *recordWorlds(const Scene &scene, const PrintPalette &palette, const MapFonts &fonts);
+
+// Recorded worlds with the corner of their canvas on another one.
+struct PlacedWorlds {
+	cairo_pattern_t *worlds;
+	int x, y;
+};
+
+// As drawScene, but the scene's own worlds are left out and `worlds`
+// painted in their place, in turn.
+void drawSceneWithWorlds(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+                         const std::vector<PlacedWorlds> &worlds);
 
 // `rgb` as cairo's source.
 void setColour(cairo_t *cr, const Rgb &rgb);

@@ -365,19 +365,19 @@ static bool printAtlas(const Drawing &drawing, const SectorTitles &titles, const
 {
 	AtlasDrawing atlas = { drawing.palette, drawing.fonts, titles.sector, {}, {}, {} };
 	atlas.pages.push_back({ titles.sector, titles.sector, "Sector", false,
-	                        sectorFurniture(drawing, wholeSector, titles.sector) });
+	                        sectorFurniture(drawing, wholeSector, titles.sector), -1 });
 	std::vector<int> subsectorOfPage = { -1 };
 	PageFurniture listing;
 	listing.map = false;
 	for (int index = 0; index < subsectorCount; index++) {
 		std::string letter(1, char('A' + index)), title = letter + " " + titles.subsectors[index];
 		atlas.pages.push_back({ title, "Subsector " + letter, letter, false,
-		                        sectorFurniture(drawing, subsectorWindow(index), titles.subsectors[index]) });
+		                        sectorFurniture(drawing, subsectorWindow(index), titles.subsectors[index]), index });
 		subsectorOfPage.push_back(index);
 		if (!listed)
 			continue;
 		atlas.pages.push_back({ title + ", worlds", "Subsector " + letter + ", worlds", letter + " worlds", true,
-		                        listing });
+		                        listing, index });
 		subsectorOfPage.push_back(index);
 	}
 	OutputSettings settings = drawing.target.settings;

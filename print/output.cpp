@@ -430,6 +430,8 @@ struct AtlasOutput {
 	int pages = 0;
 	int parent = 0;
 	Placement last = {};
+	cairo_pattern_t *worlds[sceneSubsectors] = {};   // of each subsector's map
+	int worldDetail[sceneSubsectors] = {};           // the DetailLevel of each
 };
 }  // namespace
 
@@ -500,20 +502,55 @@ static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index
 	} while (row < layout.rows.size());
 }
 
+// A subsector's map shows its own worlds; the sector's all of them, each
+// subsector's from the corner of its area, where they are recorded in the
+// sector page's detail: false when it draws its own.
+static bool worldsShown(const AtlasOutput &output, int subsector, int detail, std::vector<PlacedWorlds> *shown)
+{
+	for (int index = 0; index < sceneSubsectors; index++) {
+		if (subsector >= 0 && subsector != index)
+			continue;
+		if (!output.worlds[index] || output.worldDetail[index] != detail)
+			return false;
+		PlacedWorlds placed = { output.worlds[index], 0, 0 };
+		if (subsector < 0)
+			subsectorArea(index, &placed.x, &placed.y);
+		shown->push_back(placed);
+	}
+	return true;
+}
+
 static void writeMapPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
 {
 	const Scene &scene = atlas.sceneOf(index);
 	Placement placed = placeOn(scene, page, footStrip, &atlas.pages[index].furniture, atlas.fonts);
 	startPage(output, atlas, placed);
 	placeMap(output->cr, placed);
-	drawScene(output->cr, scene, atlas.palette, atlas.fonts);
+	std::vector<PlacedWorlds> worlds;
+	if (worldsShown(*output, atlas.pages[index].subsector, scene.worldDetail, &worlds))
+		drawSceneWithWorlds(output->cr, scene, atlas.palette, atlas.fonts, worlds);
+	else
+		drawScene(output->cr, scene, atlas.palette, atlas.fonts);
 	endPage(output, atlas, index, true);
+}
+
+static void recordSubsectorWorlds(AtlasOutput *output, const AtlasDrawing &atlas)
+{
+	for (int index = 0; index < int(atlas.pages.size()); index++) {
+		const AtlasPage &page = atlas.pages[index];
+		if (page.table || page.subsector < 0 || output->worlds[page.subsector])
+			continue;
+		const Scene &scene = atlas.sceneOf(index);
+		output->worlds[page.subsector] = recordWorlds(scene, atlas.palette, atlas.fonts);
+		output->worldDetail[page.subsector] = scene.worldDetail;
+	}
 }
 
 bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std::string *reason)
 {
 	AtlasOutput output;
 	output.sink = { out, 0 };
+	recordSubsectorWorlds(&output, atlas);
 	for (int index = 0; index < int(atlas.pages.size()); index++) {
 		(atlas.pages[index].table ? writeTable : writeMapPage)(&output, atlas, index, page);
 		if (cairo_status(output.cr) != CAIRO_STATUS_SUCCESS)
@@ -525,6 +562,9 @@ bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std:
 		status = cairo_surface_status(output.surface);
 	cairo_destroy(output.cr);
 	cairo_surface_destroy(output.surface);
+	for (cairo_pattern_t *worlds : output.worlds)
+		if (worlds)
+			cairo_pattern_destroy(worlds);
 	return succeeded(status, output.sink, reason);
 }
 

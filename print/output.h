@@ -71,13 +71,16 @@ struct TextTable {
 // A PDF of many maps and tables, each with its bookmark and page label, and
 // at its foot its letter line and its page number. The first page's bookmark
 // holds the others'. Each page's scene or table is made when the page is
-// drawn; a table that takes more than one page counts as one.
+// drawn; a table that takes more than one page counts as one. The worlds of
+// each subsector's map are written once, before the first page, and shown
+// again on the map of the whole sector, in their places on its canvas.
 struct AtlasPage {
 	std::string bookmark;   // UTF-8
 	std::string foot;       // UTF-8: "Subsector C"
 	std::string label;      // UTF-8: "C", the viewer's name for the page
 	bool table;             // a table of text, not a map
 	PageFurniture furniture = {};   // on pages of a size; its foot and number are the page's
+	int subsector = -1;             // 0-15 of a subsector's map; -1 of the whole sector's
 };
 
 struct AtlasDrawing {

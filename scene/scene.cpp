@@ -355,6 +355,7 @@ static void startScene(Scene *scene, int width, int height)
 	scene->figureCount = scene->rectangleCount = scene->arcCount = 0;
 	scene->segmentCount = scene->textLength = 0;
 	scene->hexCount = scene->inkCount = 0;
+	scene->worldStart = scene->worldEnd = scene->worldDetail = 0;
 }
 
 // ---- Whole subsectors of one sector
@@ -634,8 +635,9 @@ static void addSectorWorlds(Scene *scene, const SectorMap &map, const SectorWind
 // One subsector's map; from a sector's map, with its polities as `look` asks.
 static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &toggles,
                               const BorderSegment *marked, int markedCount, const SectorMap *map, int index,
-                              const MapLook &look, const DetailRow &detail, Scene *scene)
+                              const MapLook &look, int level, Scene *scene)
 {
+	const DetailRow &detail = detailRow(level);
 	startScene(scene, mapWidth, mapHeight);
 	Furniture furniture = furnitureOf(mapWidth, mapHeight);
 	SectorCanvas canvas = canvasOf({ index % sectorSubsectorColumns, index / sectorSubsectorColumns, 1, 1 });
@@ -655,23 +657,26 @@ static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &
 	if (map && look.named)
 		addPolityNames(scene, *map, canvas, look, detail);
 	int left = index % sectorSubsectorColumns * gridColumns, top = index / sectorSubsectorColumns * gridRows;
+	scene->worldStart = scene->figureCount;
+	scene->worldDetail = level;
 	for (int i = 0; i < subsector.worldCount; i++) {
 		const World &world = subsector.worlds[i];
 		addWorld(scene, world, world.column, world.row, toggles, look,
 		         marksOf(map, left + world.column, top + world.row), detail);
 	}
+	scene->worldEnd = scene->figureCount;
 }
 
 void buildMapScene(const Subsector &subsector, const DisplayToggles &toggles,
                    const BorderSegment *marked, int markedCount, Scene *scene, const MapLook &look, int detail)
 {
-	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, look, detailRow(detail), scene);
+	buildSubsectorMap(subsector, toggles, marked, markedCount, nullptr, 0, look, detail, scene);
 }
 
 void buildSubsectorScene(const SectorMap &map, int index, const DisplayToggles &toggles, const MapLook &look,
                          Scene *scene, int detail)
 {
-	buildSubsectorMap(map.subsectors[index], toggles, nullptr, 0, &map, index, look, detailRow(detail), scene);
+	buildSubsectorMap(map.subsectors[index], toggles, nullptr, 0, &map, index, look, detail, scene);
 }
 
 void buildSectorScene(const SectorMap &map, const SectorWindow &window, const char *title,
@@ -699,5 +704,8 @@ void buildSectorScene(const SectorMap &map, const SectorWindow &window, const ch
 	addSectorBorders(scene, map, canvas, furniture.frame, look, detail.border);
 	if (look.named)
 		addPolityNames(scene, map, canvas, look, detail);
+	scene->worldStart = scene->figureCount;
+	scene->worldDetail = level;
 	addSectorWorlds(scene, map, window, toggles, look, detail);
+	scene->worldEnd = scene->figureCount;
 }

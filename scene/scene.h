@@ -160,6 +160,11 @@ struct Scene {
 	int32_t hexCount;
 	Rgb inks[sceneInks];
 	int32_t inkCount;
+	// The worlds' figures, from worldStart to worldEnd, in the DetailLevel
+	// worldDetail: a map drawn from subsectors ends with their worlds,
+	// which a book of pages may hold once for both the sector's page and
+	// the subsector's, where both are drawn in the same detail.
+	int32_t worldStart, worldEnd, worldDetail;
 };
 
 // Adds a text figure in `pen`'s font, placed by its width in `measureFont`;

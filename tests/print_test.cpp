@@ -303,16 +303,15 @@ struct Disagreement {
 	int worst, x, y;
 };
 
-Disagreement disagreement(const Image &a, const Image &b, const std::vector<uint32_t> &colours)
+// The window of faultWindow x faultWindow pixels with the most marks.
+Disagreement worstWindow(const std::vector<uint8_t> &marks, int width, int height)
 {
-	int width = a.width, height = a.height;
-	std::vector<uint8_t> unmatched = unmatchedInk(a, b, colours);
-	// The sums of the unmatched pixels above and left of each point.
+	// The sums of the marks above and left of each point.
 	std::vector<int> sums(size_t(width + 1) * (height + 1));
 	auto sum = [&](int x, int y) -> int & { return sums[size_t(y) * (width + 1) + x]; };
 	for (int y = 0; y < height; y++)
 		for (int x = 0; x < width; x++)
-			sum(x + 1, y + 1) = unmatched[size_t(y) * width + x] + sum(x + 1, y) + sum(x, y + 1) - sum(x, y);
+			sum(x + 1, y + 1) = marks[size_t(y) * width + x] + sum(x + 1, y) + sum(x, y + 1) - sum(x, y);
 	Disagreement found = { 0, 0, 0 };
 	for (int y = 0; y + faultWindow <= height; y++)
 		for (int x = 0; x + faultWindow <= width; x++) {
@@ -322,6 +321,11 @@ Disagreement disagreement(const Image &a, const Image &b, const std::vector<uint
 				found = { n, x, y };
 		}
 	return found;
+}
+
+Disagreement disagreement(const Image &a, const Image &b, const std::vector<uint32_t> &colours)
+{
+	return worstWindow(unmatchedInk(a, b, colours), a.width, a.height);
 }
 
 testing::AssertionResult agree(const Image &a, const Image &b, const std::vector<uint32_t> &colours)
@@ -1499,6 +1503,92 @@ TEST(PrintSector, ListingsShowEachWorldsFieldsByHexAndGoOnOntoASecondPage)
 	EXPECT_GE(*std::min_element(heights.begin(), heights.end()), 6.0);
 }
 
+// Each pixel where a channel of `a` and `b` differs by more than `tolerance`.
+std::vector<uint8_t> pixelsApartIn(const Image &a, const Image &b, int tolerance)
+{
+	std::vector<uint8_t> apart(a.rgb.size());
+	for (size_t i = 0; i < a.rgb.size(); i++)
+		for (int shift = 0; shift < 24; shift += 8)
+			apart[i] |= std::abs(int(a.rgb[i] >> shift & 0xff) - int(b.rgb[i] >> shift & 0xff)) > tolerance;
+	return apart;
+}
+
+int pixelsApart(const Image &a, const Image &b, int tolerance)
+{
+	if (a.width != b.width || a.height != b.height)
+		return std::max(a.rgb.size(), b.rgb.size());
+	std::vector<uint8_t> apart = pixelsApartIn(a, b, tolerance);
+	return int(std::count(apart.begin(), apart.end(), 1));
+}
+
+// Page `page` of a PDF at 150 dpi, without its bottom margin, where an
+// atlas page has its foot.
+Image pageAbove(const std::string &pdf, int page, const std::string &prefix)
+{
+	std::string number = std::to_string(page);
+	commandOutput("pdftoppm -png -r 150 -singlefile -f " + number + " -l " + number + " '" + pdf + "' '" + prefix + "'");
+	Image image = decodePng(prefix + ".png");
+	int margin = int(std::lround(10 / 25.4 * 150));
+	image.height = std::max(0, image.height - margin);
+	image.rgb.resize(size_t(image.width) * image.height);
+	return image;
+}
+
+// At most this many pixels of a window of faultWindow x faultWindow differ
+// where two drawings of the same page differ in antialiasing alone; a world
+// missing makes 40 or more.
+enum { glyphEdges = 24 };
+
+// The atlas holds each subsector's worlds once, as a drawing of its own that
+// its map and the sector's page both show; the pages stay what -s and the
+// sector's own PDF draw, within antialiasing: a few pixels of the edges of
+// glyphs. Before, each page drew its worlds anew. The picture with one
+// subsector's worlds left out or moved by one hex differs in hundreds.
+TEST(PrintSector, AtlasPagesShowEachSubsectorsWorldsWrittenOnceAsSAndTheSectorDraw)
+{
+	TempDir dir;
+	ASSERT_EQ(std::system(("'" GENSECTOR "' classic '" + dir.path + "/full.sec' 3").c_str()), 0);
+	// -bw draws zones and icons in the checker; -N adds the numbers of empty hexes.
+	const std::vector<std::string> looks[] = { {}, { "-bw", "-N" } };
+	for (const std::vector<std::string> &look : looks) {
+		std::string name = look.empty() ? "plain" : look[0].substr(1);
+		auto print = [&](std::vector<std::string> args, const std::string &out) {
+			args.insert(args.begin(), look.begin(), look.end());
+			args.insert(args.end(), { "-o", out, "full.sec" });
+			PrintRun run = runPrint(args, dir.path);
+			EXPECT_EQ(run.status, 0) << name << run.errors;
+		};
+		print({ "-a", "-nL" }, "atlas.pdf");
+		print({}, "whole.pdf");
+		std::string atlas = dir.path + "/atlas.pdf", bytes = readFile(atlas);
+		size_t forms = 0;
+		for (size_t at = 0; (at = bytes.find("/BBox [ 0 0 770 1080 ]", at)) != std::string::npos; at++)
+			forms++;
+		EXPECT_EQ(forms, 16u) << name;
+		const struct {
+			int page;
+			std::string reference;   // the PDF that draws it alone
+			std::vector<std::string> args;
+		} pages[] = {
+			{ 1, "whole.pdf", {} },
+			{ 2, "A.pdf", { "-s", "A" } },
+			{ 8, "G.pdf", { "-s", "G" } },
+		};
+		for (const auto &p : pages) {
+			if (!p.args.empty())
+				print(p.args, p.reference);
+			Image drawn = pageAbove(atlas, p.page, dir.path + "/page");
+			Image alone = pageAbove(dir.path + "/" + p.reference, 1, dir.path + "/alone");
+			ASSERT_GT(drawn.rgb.size(), 0u) << name << " page " << p.page;
+			ASSERT_EQ(drawn.width, alone.width);
+			ASSERT_EQ(drawn.height, alone.height);
+			Disagreement worst = worstWindow(pixelsApartIn(drawn, alone, 96), drawn.width, drawn.height);
+			EXPECT_LE(worst.worst, glyphEdges) << name << " page " << p.page << " at (" << worst.x << ", " << worst.y
+			                                   << ")";
+		}
+	}
+}
+
 // ---- routes and borders across subsector edges
 
 // The sector canvas of a fixture as hxm-print builds it, in this process.
@@ -1863,19 +1953,6 @@ std::set<std::tuple<int, int, int>> sideSet(const SectorMap &map)
 
 // The pixels where one image differs from the other by more than
 // `tolerance` in a colour component; all of them when the sizes differ.
-int pixelsApart(const Image &a, const Image &b, int tolerance)
-{
-	if (a.width != b.width || a.height != b.height)
-		return std::max(a.rgb.size(), b.rgb.size());
-	int apart = 0;
-	for (size_t i = 0; i < a.rgb.size(); i++)
-		for (int shift = 0; shift < 24; shift += 8)
-			if (std::abs(int(a.rgb[i] >> shift & 0xff) - int(b.rgb[i] >> shift & 0xff)) > tolerance) {
-				apart++;
-				break;
-			}
-	return apart;
-}
 
 bool runSector(const std::string &args)
 {
