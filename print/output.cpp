@@ -431,7 +431,6 @@ struct AtlasOutput {
 	int parent = 0;
 	Placement last = {};
 	cairo_pattern_t *worlds[sceneSubsectors] = {};   // of each subsector's map
-	int worldDetail[sceneSubsectors] = {};           // the DetailLevel of each
 };
 }  // namespace
 
@@ -503,14 +502,14 @@ static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index
 }
 
 // A subsector's map shows its own worlds; the sector's all of them, each
-// subsector's from the corner of its area, where they are recorded in the
-// sector page's detail: false when it draws its own.
-static bool worldsShown(const AtlasOutput &output, int subsector, int detail, std::vector<PlacedWorlds> *shown)
+// subsector's from the corner of its area, where they are recorded: false
+// when the page draws its own.
+static bool worldsShown(const AtlasOutput &output, int subsector, std::vector<PlacedWorlds> *shown)
 {
 	for (int index = 0; index < sceneSubsectors; index++) {
 		if (subsector >= 0 && subsector != index)
 			continue;
-		if (!output.worlds[index] || output.worldDetail[index] != detail)
+		if (!output.worlds[index])
 			return false;
 		PlacedWorlds placed = { output.worlds[index], 0, 0 };
 		if (subsector < 0)
@@ -527,22 +526,32 @@ static void writeMapPage(AtlasOutput *output, const AtlasDrawing &atlas, int ind
 	startPage(output, atlas, placed);
 	placeMap(output->cr, placed);
 	std::vector<PlacedWorlds> worlds;
-	if (worldsShown(*output, atlas.pages[index].subsector, scene.worldDetail, &worlds))
+	if (worldsShown(*output, atlas.pages[index].subsector, &worlds))
 		drawSceneWithWorlds(output->cr, scene, atlas.palette, atlas.fonts, worlds);
 	else
 		drawScene(output->cr, scene, atlas.palette, atlas.fonts);
 	endPage(output, atlas, index, true);
 }
 
+// Where the sector's page is drawn in the detail of the subsectors' pages,
+// each subsector's worlds are recorded once for both; else each page draws
+// its own.
 static void recordSubsectorWorlds(AtlasOutput *output, const AtlasDrawing &atlas)
 {
+	int sectorPage = -1;
+	for (int index = 0; index < int(atlas.pages.size()) && sectorPage < 0; index++)
+		if (!atlas.pages[index].table && atlas.pages[index].subsector < 0)
+			sectorPage = index;
+	if (sectorPage < 0)
+		return;
+	int detail = atlas.sceneOf(sectorPage).worldDetail;
 	for (int index = 0; index < int(atlas.pages.size()); index++) {
 		const AtlasPage &page = atlas.pages[index];
 		if (page.table || page.subsector < 0 || output->worlds[page.subsector])
 			continue;
 		const Scene &scene = atlas.sceneOf(index);
-		output->worlds[page.subsector] = recordWorlds(scene, atlas.palette, atlas.fonts);
-		output->worldDetail[page.subsector] = scene.worldDetail;
+		if (scene.worldDetail == detail)
+			output->worlds[page.subsector] = recordWorlds(scene, atlas.palette, atlas.fonts);
 	}
 }
 

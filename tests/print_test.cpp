@@ -1521,37 +1521,38 @@ int pixelsApart(const Image &a, const Image &b, int tolerance)
 	return int(std::count(apart.begin(), apart.end(), 1));
 }
 
-// Page `page` of a PDF at 150 dpi, without its bottom margin, where an
-// atlas page has its foot.
-Image pageAbove(const std::string &pdf, int page, const std::string &prefix)
+// Page `page` of a PDF as pdftoppm draws it with `area` (its resolution and
+// the part drawn).
+Image rendered(const std::string &pdf, int page, const std::string &area, const std::string &prefix)
 {
 	std::string number = std::to_string(page);
-	commandOutput("pdftoppm -png -r 150 -singlefile -f " + number + " -l " + number + " '" + pdf + "' '" + prefix + "'");
-	Image image = decodePng(prefix + ".png");
-	int margin = int(std::lround(10 / 25.4 * 150));
-	image.height = std::max(0, image.height - margin);
-	image.rgb.resize(size_t(image.width) * image.height);
-	return image;
+	commandOutput("pdftoppm -png -singlefile " + area + " -f " + number + " -l " + number + " '" + pdf + "' '" + prefix +
+	              "'");
+	return decodePng(prefix + ".png");
 }
 
 // At most this many pixels of a window of faultWindow x faultWindow differ
-// where two drawings of the same page differ in antialiasing alone; a world
-// missing makes 40 or more.
+// where two drawings of the same page differ in antialiasing alone; a
+// subsector's worlds left out or moved by a hex make more than 100 differ.
 enum { glyphEdges = 24 };
 
-// The atlas holds each subsector's worlds once, as a drawing of its own that
-// its map and the sector's page both show; the pages stay what -s and the
-// sector's own PDF draw, within antialiasing: a few pixels of the edges of
-// glyphs. Before, each page drew its worlds anew. The picture with one
-// subsector's worlds left out or moved by one hex differs in hundreds.
+// On a page large enough for the sector's worlds in full, the atlas holds
+// each subsector's worlds once, as a drawing of its own that its map and
+// the sector's page both show (on A4 the sector's page has dots, and each
+// page draws its own); the pages stay what -s and the sector's own PDF
+// draw, within antialiasing: a few pixels of the edges of glyphs. Before,
+// each page drew its worlds anew.
 TEST(PrintSector, AtlasPagesShowEachSubsectorsWorldsWrittenOnceAsSAndTheSectorDraw)
 {
 	TempDir dir;
 	ASSERT_EQ(std::system(("'" GENSECTOR "' classic '" + dir.path + "/full.sec' 3").c_str()), 0);
+	PrintRun a4 = runPrint({ "-a", "-nL", "-o", "a4.pdf", "full.sec" }, dir.path);
+	ASSERT_EQ(a4.status, 0) << a4.errors;
+	EXPECT_EQ(readFile(dir.path + "/a4.pdf").find("/BBox [ 0 0 770 1080 ]"), std::string::npos);
 	// -bw draws zones and icons in the checker; -N adds the numbers of empty hexes.
-	const std::vector<std::string> looks[] = { {}, { "-bw", "-N" } };
+	const std::vector<std::string> looks[] = { { "-P", "340x480mm" }, { "-P", "340x480mm", "-bw", "-N" } };
 	for (const std::vector<std::string> &look : looks) {
-		std::string name = look.empty() ? "plain" : look[0].substr(1);
+		std::string name = look.size() == 2 ? "plain" : look[2].substr(1);
 		auto print = [&](std::vector<std::string> args, const std::string &out) {
 			args.insert(args.begin(), look.begin(), look.end());
 			args.insert(args.end(), { "-o", out, "full.sec" });
@@ -1565,20 +1566,30 @@ TEST(PrintSector, AtlasPagesShowEachSubsectorsWorldsWrittenOnceAsSAndTheSectorDr
 		for (size_t at = 0; (at = bytes.find("/BBox [ 0 0 770 1080 ]", at)) != std::string::npos; at++)
 			forms++;
 		EXPECT_EQ(forms, 16u) << name;
+		// A page of 340 x 480 mm: of a subsector's, all but the top and bottom
+		// 20 mm (the title and the foot line) at 100 dpi; of the sector's, at
+		// 200 dpi, 2 inches square at the middle, where F, G, J and K meet.
+		const std::string subsectorArea = "-r 100 -x 0 -y 79 -W 1339 -H 1732",
+		                  sectorArea = "-r 200 -x 1139 -y 1690 -W 400 -H 400";
 		const struct {
 			int page;
 			std::string reference;   // the PDF that draws it alone
 			std::vector<std::string> args;
+			const std::string &area;
 		} pages[] = {
-			{ 1, "whole.pdf", {} },
-			{ 2, "A.pdf", { "-s", "A" } },
-			{ 8, "G.pdf", { "-s", "G" } },
+			{ 1, "whole.pdf", {}, sectorArea },
+			{ 2, "A.pdf", { "-s", "A" }, subsectorArea },
+			{ 8, "G.pdf", { "-s", "G" }, subsectorArea },
 		};
 		for (const auto &p : pages) {
 			if (!p.args.empty())
 				print(p.args, p.reference);
-			Image drawn = pageAbove(atlas, p.page, dir.path + "/page");
-			Image alone = pageAbove(dir.path + "/" + p.reference, 1, dir.path + "/alone");
+			// The checker of -bw, a pixel a unit on the sector's page, comes
+			// out in a pattern of its own at each drawing.
+			if (p.page == 1 && name == "bw")
+				continue;
+			Image drawn = rendered(atlas, p.page, p.area, dir.path + "/page");
+			Image alone = rendered(dir.path + "/" + p.reference, 1, p.area, dir.path + "/alone");
 			ASSERT_GT(drawn.rgb.size(), 0u) << name << " page " << p.page;
 			ASSERT_EQ(drawn.width, alone.width);
 			ASSERT_EQ(drawn.height, alone.height);
