@@ -528,9 +528,11 @@ TEST(Scene, SmallHexesDrawDotsWithNamesAndStarportsOnly)
 	EXPECT_EQ(worldDots, full.worldCount);
 	EXPECT_EQ(int(starports.size()), full.worldCount);
 	EXPECT_EQ(wideBorders, full.fileBorderCount ? 1 : 0);
-	for (int i = 0; i < full.worldCount; i++)
-		if (full.worlds[i].name[0])
+	for (int i = 0; i < full.worldCount; i++) {
+		if (full.worlds[i].name[0]) {
 			EXPECT_NE(std::find(names.begin(), names.end(), full.worlds[i].name), names.end()) << full.worlds[i].name;
+		}
+	}
 }
 
 }  // namespace
