@@ -431,9 +431,10 @@ static void endReplay(Replay &replay)
 			cairo_pattern_destroy(form);
 }
 
-// The scene over its ground; its worlds recorded where `worlds` gives them.
+// The scene over its ground; the runs of its figures recorded painted from
+// their drawings.
 static void replayScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
-                        const MapArea &area, const std::vector<PlacedWorlds> *worlds)
+                        const MapArea &area, const std::vector<RecordedRun> &runs)
 {
 	cairo_save(cr);
 	cairo_rectangle(cr, 0, 0, scene.width, scene.height);
@@ -442,19 +443,19 @@ static void replayScene(cairo_t *cr, const Scene &scene, const PrintPalette &pal
 	cairo_paint(cr);
 	setMapFontOptions(cr);
 	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {} };
-	if (!worlds)
-		drawFigures(replay, 0, scene.figureCount);
-	else {
-		drawFigures(replay, 0, scene.worldStart);
-		for (const PlacedWorlds &placed : *worlds) {
+	int next = 0;
+	for (const RecordedRun &run : runs) {
+		drawFigures(replay, next, run.first);
+		for (const PlacedDrawing &placed : run.drawings) {
 			cairo_save(cr);
 			cairo_translate(cr, placed.x, placed.y);
-			cairo_set_source(cr, placed.worlds);
+			cairo_set_source(cr, placed.drawing);
 			cairo_paint(cr);
 			cairo_restore(cr);
 		}
-		drawFigures(replay, scene.worldEnd, scene.figureCount);
+		next = run.end;
 	}
+	drawFigures(replay, next, scene.figureCount);
 	endReplay(replay);
 	cairo_restore(cr);
 }
@@ -462,7 +463,7 @@ static void replayScene(cairo_t *cr, const Scene &scene, const PrintPalette &pal
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
                const MapArea &area)
 {
-	replayScene(cr, scene, palette, fonts, area, nullptr);
+	replayScene(cr, scene, palette, fonts, area, {});
 }
 
 // One transparent pixel painted over the whole canvas: it draws nothing.
@@ -483,7 +484,8 @@ static void coverCanvas(cairo_t *cr, const Scene &scene)
 	cairo_restore(cr);
 }
 
-cairo_pattern_t *recordWorlds(const Scene &scene, const PrintPalette &palette, const MapFonts &fonts)
+cairo_pattern_t *recordFigures(const Scene &scene, int first, int end, const PrintPalette &palette,
+                               const MapFonts &fonts)
 {
 	cairo_rectangle_t extents = { 0, 0, double(scene.width), double(scene.height) };
 	cairo_surface_t *surface = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
@@ -491,16 +493,16 @@ cairo_pattern_t *recordWorlds(const Scene &scene, const PrintPalette &palette, c
 	setMapFontOptions(cr);
 	coverCanvas(cr, scene);
 	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), wholeMap, 0, {} };
-	drawFigures(replay, scene.worldStart, scene.worldEnd);
+	drawFigures(replay, first, end);
 	endReplay(replay);
 	cairo_destroy(cr);
-	cairo_pattern_t *worlds = cairo_pattern_create_for_surface(surface);
+	cairo_pattern_t *drawing = cairo_pattern_create_for_surface(surface);
 	cairo_surface_destroy(surface);
-	return worlds;
+	return drawing;
 }
 
-void drawSceneWithWorlds(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
-                         const std::vector<PlacedWorlds> &worlds)
+void drawSceneWithRecorded(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+                           const std::vector<RecordedRun> &runs)
 {
-	replayScene(cr, scene, palette, fonts, wholeMap, &worlds);
+	replayScene(cr, scene, palette, fonts, wholeMap, runs);
 }

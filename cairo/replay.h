@@ -29,21 +29,28 @@ const MapArea wholeMap = { -1e9, 1e9 };
 void drawScene(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
                const MapArea &area = wholeMap);
 
-// The worlds of a scene (its figures from worldStart to worldEnd) alone,
-// over nothing, on the scene's canvas: a drawing of their own, which a PDF
-// writes once however many pages paint it. The caller destroys it.
-cairo_pattern_t *recordWorlds(const Scene &scene, const PrintPalette &palette, const MapFonts &fonts);
+// The scene's figures from `first` to `end` alone, over nothing, on the
+// scene's canvas: a drawing of their own, which a PDF writes once however
+// many pages paint it. The caller destroys it.
+cairo_pattern_t *recordFigures(const Scene &scene, int first, int end, const PrintPalette &palette,
+                               const MapFonts &fonts);
 
-// Recorded worlds with the corner of their canvas on another one.
-struct PlacedWorlds {
-	cairo_pattern_t *worlds;
+// A recorded drawing with the corner of its canvas on another one.
+struct PlacedDrawing {
+	cairo_pattern_t *drawing;
 	int x, y;
 };
 
-// As drawScene, but the scene's own worlds are left out and `worlds`
-// painted in their place, in turn.
-void drawSceneWithWorlds(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
-                         const std::vector<PlacedWorlds> &worlds);
+// The scene's figures from `first` to `end`, shown by `drawings` instead.
+struct RecordedRun {
+	int first, end;
+	std::vector<PlacedDrawing> drawings;
+};
+
+// As drawScene, but each of `runs` (in the order of the figures) is
+// painted from its drawings, in turn, in place of its own figures.
+void drawSceneWithRecorded(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+                           const std::vector<RecordedRun> &runs);
 
 // `rgb` as cairo's source.
 void setColour(cairo_t *cr, const Rgb &rgb);

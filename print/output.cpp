@@ -431,6 +431,7 @@ struct AtlasOutput {
 	int parent = 0;
 	Placement last = {};
 	cairo_pattern_t *worlds[sceneSubsectors] = {};   // of each subsector's map
+	cairo_pattern_t *grid = nullptr;                 // of every subsector's map
 };
 }  // namespace
 
@@ -504,19 +505,32 @@ static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index
 // A subsector's map shows its own worlds; the sector's all of them, each
 // subsector's from the corner of its area, where they are recorded: false
 // when the page draws its own.
-static bool worldsShown(const AtlasOutput &output, int subsector, std::vector<PlacedWorlds> *shown)
+static bool worldsShown(const AtlasOutput &output, int subsector, std::vector<PlacedDrawing> *shown)
 {
 	for (int index = 0; index < sceneSubsectors; index++) {
 		if (subsector >= 0 && subsector != index)
 			continue;
 		if (!output.worlds[index])
 			return false;
-		PlacedWorlds placed = { output.worlds[index], 0, 0 };
+		PlacedDrawing placed = { output.worlds[index], 0, 0 };
 		if (subsector < 0)
 			subsectorArea(index, &placed.x, &placed.y);
 		shown->push_back(placed);
 	}
 	return true;
+}
+
+// What of the page's scene the atlas holds recorded: a subsector map's grid
+// and worlds, the sector's worlds.
+static std::vector<RecordedRun> recordedRuns(const AtlasOutput &output, const Scene &scene, int subsector)
+{
+	std::vector<RecordedRun> runs;
+	if (subsector >= 0 && output.grid && scene.gridEnd > scene.gridStart)
+		runs.push_back({ scene.gridStart, scene.gridEnd, { { output.grid, 0, 0 } } });
+	std::vector<PlacedDrawing> worlds;
+	if (worldsShown(output, subsector, &worlds))
+		runs.push_back({ scene.worldStart, scene.worldEnd, worlds });
+	return runs;
 }
 
 static void writeMapPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
@@ -525,33 +539,30 @@ static void writeMapPage(AtlasOutput *output, const AtlasDrawing &atlas, int ind
 	Placement placed = placeOn(scene, page, footStrip, &atlas.pages[index].furniture, atlas.fonts);
 	startPage(output, atlas, placed);
 	placeMap(output->cr, placed);
-	std::vector<PlacedWorlds> worlds;
-	if (worldsShown(*output, atlas.pages[index].subsector, &worlds))
-		drawSceneWithWorlds(output->cr, scene, atlas.palette, atlas.fonts, worlds);
-	else
-		drawScene(output->cr, scene, atlas.palette, atlas.fonts);
+	drawSceneWithRecorded(output->cr, scene, atlas.palette, atlas.fonts,
+	                      recordedRuns(*output, scene, atlas.pages[index].subsector));
 	endPage(output, atlas, index, true);
 }
 
-// Where the sector's page is drawn in the detail of the subsectors' pages,
-// each subsector's worlds are recorded once for both; else each page draws
-// its own.
-static void recordSubsectorWorlds(AtlasOutput *output, const AtlasDrawing &atlas)
+// The grid of the subsectors' maps is recorded once for all of them; where
+// the sector's page is drawn in the detail of the subsectors' pages, each
+// subsector's worlds once for both; else each page draws its own.
+static void recordShared(AtlasOutput *output, const AtlasDrawing &atlas)
 {
-	int sectorPage = -1;
-	for (int index = 0; index < int(atlas.pages.size()) && sectorPage < 0; index++)
+	int detail = -1;
+	for (int index = 0; index < int(atlas.pages.size()) && detail < 0; index++)
 		if (!atlas.pages[index].table && atlas.pages[index].subsector < 0)
-			sectorPage = index;
-	if (sectorPage < 0)
-		return;
-	int detail = atlas.sceneOf(sectorPage).worldDetail;
+			detail = atlas.sceneOf(index).worldDetail;
 	for (int index = 0; index < int(atlas.pages.size()); index++) {
 		const AtlasPage &page = atlas.pages[index];
 		if (page.table || page.subsector < 0 || output->worlds[page.subsector])
 			continue;
 		const Scene &scene = atlas.sceneOf(index);
+		if (!output->grid && scene.gridEnd > scene.gridStart)
+			output->grid = recordFigures(scene, scene.gridStart, scene.gridEnd, atlas.palette, atlas.fonts);
 		if (scene.worldDetail == detail)
-			output->worlds[page.subsector] = recordWorlds(scene, atlas.palette, atlas.fonts);
+			output->worlds[page.subsector] =
+				recordFigures(scene, scene.worldStart, scene.worldEnd, atlas.palette, atlas.fonts);
 	}
 }
 
@@ -559,7 +570,7 @@ bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std:
 {
 	AtlasOutput output;
 	output.sink = { out, 0 };
-	recordSubsectorWorlds(&output, atlas);
+	recordShared(&output, atlas);
 	for (int index = 0; index < int(atlas.pages.size()); index++) {
 		(atlas.pages[index].table ? writeTable : writeMapPage)(&output, atlas, index, page);
 		if (cairo_status(output.cr) != CAIRO_STATUS_SUCCESS)
@@ -574,6 +585,8 @@ bool writeAtlas(FILE *out, const AtlasDrawing &atlas, const PageSize &page, std:
 	for (cairo_pattern_t *worlds : output.worlds)
 		if (worlds)
 			cairo_pattern_destroy(worlds);
+	if (output.grid)
+		cairo_pattern_destroy(output.grid);
 	return succeeded(status, output.sink, reason);
 }
 

@@ -356,6 +356,7 @@ static void startScene(Scene *scene, int width, int height)
 	scene->segmentCount = scene->textLength = 0;
 	scene->hexCount = scene->inkCount = 0;
 	scene->worldStart = scene->worldEnd = scene->worldDetail = 0;
+	scene->gridStart = scene->gridEnd = 0;
 }
 
 // ---- Whole subsectors of one sector
@@ -644,10 +645,12 @@ static void buildSubsectorMap(const Subsector &subsector, const DisplayToggles &
 	if (map && look.filled)
 		addPolityFills(scene, *map, canvas);
 	addRoutes(scene, subsector);
+	scene->gridStart = scene->figureCount;
 	addRectangles(scene, filledRectangles, erasePen, furniture.margins, 4);
 	addGrid(scene);
 	addSegments(scene, thinPen, furniture.cornerLines, 2);
 	addRectangles(scene, rectangleOutlines, framePen, &furniture.frame, 1);
+	scene->gridEnd = scene->figureCount;
 	addTitle(scene, subsector.title, detail);
 	addSegments(scene, borderPen, marked, markedCount);
 	if (map && bordersByPolity(*map, look))

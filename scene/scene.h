@@ -160,11 +160,14 @@ struct Scene {
 	int32_t hexCount;
 	Rgb inks[sceneInks];
 	int32_t inkCount;
-	// The worlds' figures, from worldStart to worldEnd, in the DetailLevel
-	// worldDetail: a map drawn from subsectors ends with their worlds,
-	// which a book of pages may hold once for both the sector's page and
-	// the subsector's, where both are drawn in the same detail.
+	// Runs of figures that a book of pages may hold once. The worlds' figures,
+	// from worldStart to worldEnd, in the DetailLevel worldDetail: a map
+	// drawn from subsectors ends with its worlds, which the sector's page
+	// and the subsector's share where both are drawn in the same detail. A
+	// subsector's map's margins, grid, corner lines and frame, from gridStart
+	// to gridEnd, alike on every subsector's map (none on a sector's).
 	int32_t worldStart, worldEnd, worldDetail;
+	int32_t gridStart, gridEnd;
 };
 
 // Adds a text figure in `pen`'s font, placed by its width in `measureFont`;

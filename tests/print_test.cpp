@@ -1536,19 +1536,30 @@ Image rendered(const std::string &pdf, int page, const std::string &area, const 
 // subsector's worlds left out or moved by a hex make more than 100 differ.
 enum { glyphEdges = 24 };
 
-// On a page large enough for the sector's worlds in full, the atlas holds
-// each subsector's worlds once, as a drawing of its own that its map and
-// the sector's page both show (on A4 the sector's page has dots, and each
-// page draws its own); the pages stay what -s and the sector's own PDF
-// draw, within antialiasing: a few pixels of the edges of glyphs. Before,
-// each page drew its worlds anew.
+// The drawings of a subsector's size that a PDF holds.
+size_t subsectorDrawings(const std::string &pdf)
+{
+	std::string bytes = readFile(pdf);
+	size_t count = 0;
+	for (size_t at = 0; (at = bytes.find("/BBox [ 0 0 770 1080 ]", at)) != std::string::npos; at++)
+		count++;
+	return count;
+}
+
+// The atlas holds the grid of the subsectors' maps once for all of them,
+// and, on a page large enough for the sector's worlds in full, each
+// subsector's worlds once, as a drawing of its own that its map and the
+// sector's page both show (on A4 the sector's page has dots, and each page
+// draws its own); the pages stay what -s and the sector's own PDF draw,
+// within antialiasing: a few pixels of the edges of glyphs. Before, each
+// page drew its grid and worlds anew.
 TEST(PrintSector, AtlasPagesShowEachSubsectorsWorldsWrittenOnceAsSAndTheSectorDraw)
 {
 	TempDir dir;
 	ASSERT_EQ(std::system(("'" GENSECTOR "' classic '" + dir.path + "/full.sec' 3").c_str()), 0);
 	PrintRun a4 = runPrint({ "-a", "-nL", "-o", "a4.pdf", "full.sec" }, dir.path);
 	ASSERT_EQ(a4.status, 0) << a4.errors;
-	EXPECT_EQ(readFile(dir.path + "/a4.pdf").find("/BBox [ 0 0 770 1080 ]"), std::string::npos);
+	EXPECT_EQ(subsectorDrawings(dir.path + "/a4.pdf"), 1u);
 	// -bw draws zones and icons in the checker; -N adds the numbers of empty hexes.
 	const std::vector<std::string> looks[] = { { "-P", "340x480mm" }, { "-P", "340x480mm", "-bw", "-N" } };
 	for (const std::vector<std::string> &look : looks) {
@@ -1561,11 +1572,8 @@ TEST(PrintSector, AtlasPagesShowEachSubsectorsWorldsWrittenOnceAsSAndTheSectorDr
 		};
 		print({ "-a", "-nL" }, "atlas.pdf");
 		print({}, "whole.pdf");
-		std::string atlas = dir.path + "/atlas.pdf", bytes = readFile(atlas);
-		size_t forms = 0;
-		for (size_t at = 0; (at = bytes.find("/BBox [ 0 0 770 1080 ]", at)) != std::string::npos; at++)
-			forms++;
-		EXPECT_EQ(forms, 16u) << name;
+		std::string atlas = dir.path + "/atlas.pdf";
+		EXPECT_EQ(subsectorDrawings(atlas), 17u) << name;
 		// A page of 340 x 480 mm: of a subsector's, all but the top and bottom
 		// 20 mm (the title and the foot line) at 100 dpi; of the sector's, at
 		// 200 dpi, 2 inches square at the middle, where F, G, J and K meet.
