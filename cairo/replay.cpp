@@ -22,6 +22,12 @@ struct Replay {
 	MapArea area;
 	int end;                             // the figure after those drawn
 	cairo_pattern_t *icons[iconCount];   // on a PDF page: each icon drawn once
+	std::vector<const Figure *> tints;   // the regions' fillings
+};
+
+// A box of the background, in map units.
+struct Box {
+	int x, y, width, height;
 };
 }  // namespace
 
@@ -191,13 +197,66 @@ static void addArcs(const Replay &replay, const Figure &figure, bool filled)
 	}
 }
 
-// Like an X pixmap copied in: the 0-bits paint the background, the 1-bits'
-// runs are one path, so that no seam shows between them at any scale.
-static void paintBitmap(cairo_t *cr, const IconBitmap &bitmap, int left, int top, const Rgb &ground)
+// Each hex's outline from its start, on the grid's pixels.
+static void addHexes(const Replay &replay, const Figure &figure)
 {
-	setColour(cr, ground);
-	cairo_rectangle(cr, left, top, bitmap.size, bitmap.size);
+	for (int i = figure.first; i < figure.first + figure.count; i++) {
+		const HexPoint &start = replay.scene.hexes[i];
+		if (!reaches(replay, start.x - rowPitch, start.y - rowPitch, start.x + rowPitch, start.y + rowPitch, 0))
+			continue;
+		cairo_move_to(replay.cr, start.x + toCentre, start.y + toCentre);
+		for (const HexPoint &move : hexOutlineMoves)
+			cairo_rel_line_to(replay.cr, move.x, move.y);
+		cairo_close_path(replay.cr);
+	}
+}
+
+// Boxes of the background, as image text and icons fill them; where they
+// lie in a tinted region, its tint shows in them, as it does around them.
+// Without tints, a plain filling.
+static void fillGround(const Replay &replay, const std::vector<Box> &boxes)
+{
+	cairo_t *cr = replay.cr;
+	setColour(cr, replay.palette.colours[background]);
+	if (replay.tints.empty()) {
+		for (const Box &box : boxes) {
+			cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+			cairo_fill(cr);
+		}
+		return;
+	}
+	if (boxes.empty())
+		return;
+	// The ground and the tints around the boxes as one group, laid in the
+	// boxes at once: their edges blend once, with no seam of the background.
+	Replay within = replay;
+	MapArea &area = within.area;
+	area = { 1e9, -1e9, 1e9, -1e9 };
+	for (const Box &box : boxes)
+		area = { std::min<double>(area.top, box.y - 1), std::max<double>(area.bottom, box.y + box.height + 1),
+		         std::min<double>(area.left, box.x - 1), std::max<double>(area.right, box.x + box.width + 1) };
+	cairo_save(cr);
+	cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+	cairo_clip(cr);
+	cairo_push_group(cr);
+	cairo_paint(cr);
+	for (const Figure *tint : replay.tints) {
+		setFigureColour(within, *tint);
+		addHexes(within, *tint);
+		cairo_fill(cr);
+	}
+	cairo_pop_group_to_source(cr);
+	for (const Box &box : boxes)
+		cairo_rectangle(cr, box.x, box.y, box.width, box.height);
 	cairo_fill(cr);
+	cairo_restore(cr);
+}
+
+// Like an X pixmap copied in: the 0-bits paint the background (its square
+// filled first), the 1-bits' runs are one path, so that no seam shows
+// between them at any scale.
+static void addBitRuns(cairo_t *cr, const IconBitmap &bitmap, int left, int top)
+{
 	forEachBitRun(bitmap, [&](int x, int y, int length) { cairo_rectangle(cr, left + x, top + y, length, 1); });
 }
 
@@ -219,7 +278,10 @@ static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot)
 	cairo_surface_t *form = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
 	cairo_t *cr = cairo_create(form);
 	cairo_scale(cr, formScale, formScale);
-	paintBitmap(cr, bitmap, 0, 0, replay.palette.colours[background]);
+	setColour(cr, replay.palette.colours[background]);
+	cairo_rectangle(cr, 0, 0, bitmap.size, bitmap.size);
+	cairo_fill(cr);
+	addBitRuns(cr, bitmap, 0, 0);
 	setColour(cr, replay.palette.colours[slot]);
 	cairo_fill(cr);
 	cairo_destroy(cr);
@@ -235,11 +297,13 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	if (!reaches(replay, figure.x, figure.y, figure.x + bitmap.size, figure.y + bitmap.size, 0))
 		return;
 	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only,
-	// or a recording for one.
+	// or a recording for one; a form's square is the background's, not a
+	// tint's.
 	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
 	if ((target != CAIRO_SURFACE_TYPE_PDF && target != CAIRO_SURFACE_TYPE_RECORDING) ||
-	    replay.palette.checkered[figure.color]) {
-		paintBitmap(cr, bitmap, figure.x, figure.y, replay.palette.colours[background]);
+	    replay.palette.checkered[figure.color] || !replay.tints.empty()) {
+		fillGround(replay, { { figure.x, figure.y, bitmap.size, bitmap.size } });
+		addBitRuns(cr, bitmap, figure.x, figure.y);
 		setSlot(replay, figure.color);
 		cairo_fill(cr);
 		return;
@@ -343,30 +407,14 @@ static int drawTexts(const Replay &replay, int first)
 			break;
 		run.push_back(std::move(placed));
 	}
-	setColour(replay.cr, replay.palette.colours[background]);
-	for (const PlacedText &placed : run) {
-		if (!penRow(placed.figure->pen).imageText)
-			continue;
-		cairo_rectangle(replay.cr, placed.x, placed.top, placed.width, placed.height);
-		cairo_fill(replay.cr);
-	}
+	std::vector<Box> boxes;
+	for (const PlacedText &placed : run)
+		if (penRow(placed.figure->pen).imageText)
+			boxes.push_back({ placed.x, placed.top, placed.width, placed.height });
+	fillGround(replay, boxes);
 	for (const PlacedText &placed : run)
 		showText(replay, placed);
 	return next;
-}
-
-// Each hex's outline from its start, on the grid's pixels.
-static void addHexes(const Replay &replay, const Figure &figure)
-{
-	for (int i = figure.first; i < figure.first + figure.count; i++) {
-		const HexPoint &start = replay.scene.hexes[i];
-		if (!reaches(replay, start.x - rowPitch, start.y - rowPitch, start.x + rowPitch, start.y + rowPitch, 0))
-			continue;
-		cairo_move_to(replay.cr, start.x + toCentre, start.y + toCentre);
-		for (const HexPoint &move : hexOutlineMoves)
-			cairo_rel_line_to(replay.cr, move.x, move.y);
-		cairo_close_path(replay.cr);
-	}
 }
 
 // Returns the figure after those drawn.
@@ -423,6 +471,16 @@ static void drawFigures(Replay &replay, int first, int end)
 		i = drawFigure(replay, i);
 }
 
+static Replay startReplay(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
+                          const MapArea &area)
+{
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {}, {} };
+	for (int i = 0; i < scene.figureCount; i++)
+		if (scene.figures[i].kind == filledHexes)
+			replay.tints.push_back(&scene.figures[i]);
+	return replay;
+}
+
 static void endReplay(Replay &replay)
 {
 	cairo_pattern_destroy(replay.checker);
@@ -442,7 +500,7 @@ static void replayScene(cairo_t *cr, const Scene &scene, const PrintPalette &pal
 	setColour(cr, palette.colours[background]);
 	cairo_paint(cr);
 	setMapFontOptions(cr);
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {} };
+	Replay replay = startReplay(cr, scene, palette, fonts, area);
 	int next = 0;
 	for (const RecordedRun &run : runs) {
 		drawFigures(replay, next, run.first);
@@ -492,7 +550,7 @@ cairo_pattern_t *recordFigures(const Scene &scene, int first, int end, const Pri
 	cairo_t *cr = cairo_create(surface);
 	setMapFontOptions(cr);
 	coverCanvas(cr, scene);
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), wholeMap, 0, {} };
+	Replay replay = startReplay(cr, scene, palette, fonts, wholeMap);
 	drawFigures(replay, first, end);
 	endReplay(replay);
 	cairo_destroy(cr);

@@ -97,6 +97,7 @@ namespace {
 struct Svg {
 	const MapDrawing &drawing;
 	std::string out;
+	int grounds = 0;   // the clips of tinted grounds so far
 };
 }  // namespace
 
@@ -222,11 +223,14 @@ static void addDiscs(Svg &svg, const Figure &figure, bool filled)
 	addPath(svg, figure, data, filled);
 }
 
-static void addHexes(Svg &svg, const Figure &figure)
+// The outlines of a figure's hexes, of those that `near` keeps.
+template <typename Near> static std::string hexPath(const Svg &svg, const Figure &figure, Near near)
 {
 	std::string data;
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const HexPoint &start = svg.drawing.scene.hexes[i];
+		if (!near(start))
+			continue;
 		data += 'M';
 		addPoint(data, start.x + toCentre, start.y + toCentre);
 		for (const HexPoint &move : hexOutlineMoves) {
@@ -235,7 +239,35 @@ static void addHexes(Svg &svg, const Figure &figure)
 		}
 		data += "z ";
 	}
-	addPath(svg, figure, data, true);
+	return data;
+}
+
+static void addHexes(Svg &svg, const Figure &figure)
+{
+	addPath(svg, figure, hexPath(svg, figure, [](const HexPoint &) { return true; }), true);
+}
+
+// A box of the background, as image text and icons fill it; where it lies
+// in a tinted region, the region's tint shows in it, clipped to the box.
+static void addGround(Svg &svg, int x, int y, int width, int height)
+{
+	std::string box = "x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+	                  std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
+	svg.out += "<rect " + box + " fill=\"" + hexColour(svg.drawing.palette.colours[background]) + "\"/>\n";
+	const Scene &scene = svg.drawing.scene;
+	auto near = [&](const HexPoint &start) {
+		return start.x - rowPitch <= x + width && start.x + rowPitch >= x && start.y - rowPitch <= y + height &&
+		       start.y + rowPitch >= y;
+	};
+	for (int i = 0; i < scene.figureCount; i++) {
+		const Figure &tint = scene.figures[i];
+		std::string data = tint.kind == filledHexes ? hexPath(svg, tint, near) : "";
+		if (data.empty())
+			continue;
+		std::string id = "ground" + std::to_string(svg.grounds++);
+		svg.out += "<clipPath id=\"" + id + "\"><rect " + box + "/></clipPath>\n<path clip-path=\"url(#" + id +
+		           ")\" d=\"" + data + "\" fill=\"" + paintOf(svg, tint) + "\"/>\n";
+	}
 }
 
 // Like an X pixmap copied in: its square in the background, its 1-bits' runs
@@ -243,10 +275,8 @@ static void addHexes(Svg &svg, const Figure &figure)
 static void addIcon(Svg &svg, const Figure &figure)
 {
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
-	std::string ground = hexColour(svg.drawing.palette.colours[background]), data;
-	svg.out += "<rect x=\"" + std::to_string(figure.x) + "\" y=\"" + std::to_string(figure.y) + "\" width=\"" +
-	           std::to_string(bitmap.size) + "\" height=\"" + std::to_string(bitmap.size) + "\" fill=\"" + ground +
-	           "\"/>\n";
+	std::string data;
+	addGround(svg, figure.x, figure.y, bitmap.size, bitmap.size);
 	forEachBitRun(bitmap, [&](int x, int y, int length) {
 		data += 'M';
 		addPoint(data, figure.x + x, figure.y + y);
@@ -262,9 +292,7 @@ static void addText(Svg &svg, const Figure &figure)
 	const MapFonts &fonts = svg.drawing.fonts;
 	PlacedText placed = placeText(svg.drawing.scene, fonts, figure);
 	if (penRow(figure.pen).imageText)
-		svg.out += "<rect x=\"" + std::to_string(placed.x) + "\" y=\"" + std::to_string(placed.top) +
-		           "\" width=\"" + std::to_string(placed.width) + "\" height=\"" + std::to_string(placed.height) +
-		           "\" fill=\"" + hexColour(svg.drawing.palette.colours[background]) + "\"/>\n";
+		addGround(svg, placed.x, placed.top, placed.width, placed.height);
 	std::string shown(4 * placed.text.size() + 1, '\0');
 	shown.resize(strlen(visibleText(placed.text.data(), placed.text.size(), &shown[0])));
 	svg.out += "<text x=\"" + std::to_string(placed.x) + "\" y=\"" + std::to_string(figure.y) +

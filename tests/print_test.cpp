@@ -1860,6 +1860,49 @@ TEST(PrintPolities, FillsAndNamesOnEveryView)
 	EXPECT_EQ(text.find("Vossine League"), std::string::npos) << text;   // its region lies in B
 }
 
+// Under -F the boxes that image text and icons fill show the tint where
+// they lie in a region: no pixel that the region's tint covers without its
+// labels is the bare background with them.
+TEST(PrintPolities, LabelsKeepTheTintUnderThem)
+{
+	SectorInProcess p;
+	loadSectorInProcess(&p, "polities.sec", { 0, 0, 2, 1 });
+	buildSectorScene(p.map, { 0, 0, 2, 1 }, "Seamfold", allLabelsShown, &p.drawn.scene, nullptr, 0,
+	                 { 1, 1, 1, 0, solidZones });
+	std::set<uint32_t> tints;
+	for (int i = 0; i < p.drawn.scene.figureCount; i++) {
+		Rgb tint;
+		const Figure &figure = p.drawn.scene.figures[i];
+		if (figure.kind == filledHexes && figureColour(p.drawn.scene, p.drawn.palette, figure, &tint))
+			tints.insert(uint32_t(tint.red) << 16 | tint.green << 8 | tint.blue);
+	}
+	ASSERT_FALSE(tints.empty());
+	const int dpis[] = { screenDpi, 300 };
+	std::vector<Image> labelled;
+	for (int dpi : dpis)
+		labelled.push_back(drawInProcess(p.drawn, dpi));
+	Scene &scene = p.drawn.scene;
+	scene.figureCount = int(std::remove_if(scene.figures, scene.figures + scene.figureCount, [](const Figure &f) {
+		return f.kind == textRun || f.kind == iconFigure;
+	}) - scene.figures);
+	for (size_t d = 0; d < labelled.size(); d++) {
+		int dpi = dpis[d];
+		Image unlabelled = drawInProcess(p.drawn, dpi);
+		ASSERT_EQ(labelled[d].rgb.size(), unlabelled.rgb.size());
+		int tinted = 0, punched = 0, labels = 0;
+		for (size_t i = 0; i < unlabelled.rgb.size(); i++) {
+			if (!tints.count(unlabelled.rgb[i]))
+				continue;
+			tinted++;
+			labels += labelled[d].rgb[i] != unlabelled.rgb[i];
+			punched += labelled[d].rgb[i] == 0xffffffu;
+		}
+		EXPECT_GT(tinted, 0);
+		EXPECT_GT(labels, 0) << dpi;   // labels do lie in the regions
+		EXPECT_EQ(punched, 0) << dpi;
+	}
+}
+
 // Codes that two characters would merge (CsIm, CsZh) are shown in full and
 // said; others as hxm's files hold them; a capital (Cp) is ringed.
 TEST(PrintPolities, MergedCodesInFullAndCapitalsRinged)
