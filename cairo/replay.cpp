@@ -22,6 +22,7 @@ struct Replay {
 	MapArea area;
 	int end;                             // the figure after those drawn
 	cairo_pattern_t *icons[iconCount];   // on a PDF page: each icon drawn once
+	cairo_pattern_t *clearIcons[iconCount];   // the same without their squares, for tints
 	std::vector<const Figure *> tints;   // the regions' fillings
 };
 
@@ -211,30 +212,48 @@ static void addHexes(const Replay &replay, const Figure &figure)
 	}
 }
 
+// The area a unit beyond the boxes, in which they are filled.
+static MapArea areaAround(const std::vector<Box> &boxes)
+{
+	MapArea area = { 1e9, -1e9, 1e9, -1e9 };
+	for (const Box &box : boxes)
+		area = { std::min<double>(area.top, box.y - 1), std::max<double>(area.bottom, box.y + box.height + 1),
+		         std::min<double>(area.left, box.x - 1), std::max<double>(area.right, box.x + box.width + 1) };
+	return area;
+}
+
+// Whether a tinted hex may reach into `area` (by the bounds that addHexes
+// keeps).
+static bool tintReaches(const Replay &replay, const MapArea &area)
+{
+	for (const Figure *tint : replay.tints)
+		for (int i = tint->first; i < tint->first + tint->count; i++) {
+			const HexPoint &start = replay.scene.hexes[i];
+			if (start.y + rowPitch + 1 >= area.top && start.y - rowPitch - 1 <= area.bottom &&
+			    start.x + rowPitch + 1 >= area.left && start.x - rowPitch - 1 <= area.right)
+				return true;
+		}
+	return false;
+}
+
 // Boxes of the background, as image text and icons fill them; where they
 // lie in a tinted region, its tint shows in them, as it does around them.
-// Without tints, a plain filling.
 static void fillGround(const Replay &replay, const std::vector<Box> &boxes)
 {
 	cairo_t *cr = replay.cr;
 	setColour(cr, replay.palette.colours[background]);
-	if (replay.tints.empty()) {
+	Replay within = replay;
+	within.area = areaAround(boxes);
+	if (boxes.empty() || !tintReaches(replay, within.area)) {
 		for (const Box &box : boxes) {
 			cairo_rectangle(cr, box.x, box.y, box.width, box.height);
 			cairo_fill(cr);
 		}
 		return;
 	}
-	if (boxes.empty())
-		return;
 	// The ground and the tints around the boxes as one group, laid in the
 	// boxes at once: their edges blend once, with no seam of the background.
-	Replay within = replay;
-	MapArea &area = within.area;
-	area = { 1e9, -1e9, 1e9, -1e9 };
-	for (const Box &box : boxes)
-		area = { std::min<double>(area.top, box.y - 1), std::max<double>(area.bottom, box.y + box.height + 1),
-		         std::min<double>(area.left, box.x - 1), std::max<double>(area.right, box.x + box.width + 1) };
+	const MapArea &area = within.area;
 	cairo_save(cr);
 	cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
 	cairo_clip(cr);
@@ -270,7 +289,7 @@ static void addBitRuns(cairo_t *cr, const IconBitmap &bitmap, int left, int top)
 // assertion on the larger pages.
 static const double formScale = 64;
 
-static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot)
+static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot, bool square)
 {
 	const IconBitmap &bitmap = iconBitmaps[id];
 	double size = bitmap.size * formScale;
@@ -279,8 +298,10 @@ static cairo_pattern_t *iconForm(const Replay &replay, int id, int slot)
 	cairo_t *cr = cairo_create(form);
 	cairo_scale(cr, formScale, formScale);
 	setColour(cr, replay.palette.colours[background]);
-	cairo_rectangle(cr, 0, 0, bitmap.size, bitmap.size);
-	cairo_fill(cr);
+	if (square) {
+		cairo_rectangle(cr, 0, 0, bitmap.size, bitmap.size);
+		cairo_fill(cr);
+	}
 	addBitRuns(cr, bitmap, 0, 0);
 	setColour(cr, replay.palette.colours[slot]);
 	cairo_fill(cr);
@@ -296,21 +317,25 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
 	if (!reaches(replay, figure.x, figure.y, figure.x + bitmap.size, figure.y + bitmap.size, 0))
 		return;
+	Box square = { figure.x, figure.y, bitmap.size, bitmap.size };
 	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only,
-	// or a recording for one; a form's square is the background's, not a
-	// tint's.
+	// or a recording for one. Where a tint may show in its square, the
+	// square is filled first and the form has none.
 	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
-	if ((target != CAIRO_SURFACE_TYPE_PDF && target != CAIRO_SURFACE_TYPE_RECORDING) ||
-	    replay.palette.checkered[figure.color] || !replay.tints.empty()) {
-		fillGround(replay, { { figure.x, figure.y, bitmap.size, bitmap.size } });
+	bool formed = (target == CAIRO_SURFACE_TYPE_PDF || target == CAIRO_SURFACE_TYPE_RECORDING) &&
+	              !replay.palette.checkered[figure.color];
+	bool tinted = tintReaches(replay, areaAround({ square }));
+	if (!formed || tinted)
+		fillGround(replay, { square });
+	if (!formed) {
 		addBitRuns(cr, bitmap, figure.x, figure.y);
 		setSlot(replay, figure.color);
 		cairo_fill(cr);
 		return;
 	}
-	cairo_pattern_t *&form = replay.icons[figure.icon];
+	cairo_pattern_t *&form = (tinted ? replay.clearIcons : replay.icons)[figure.icon];
 	if (!form)
-		form = iconForm(replay, figure.icon, figure.color);
+		form = iconForm(replay, figure.icon, figure.color, !tinted);
 	cairo_save(cr);
 	cairo_translate(cr, figure.x, figure.y);
 	cairo_scale(cr, 1 / formScale, 1 / formScale);
@@ -474,7 +499,7 @@ static void drawFigures(Replay &replay, int first, int end)
 static Replay startReplay(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
                           const MapArea &area)
 {
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {}, {} };
+	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {}, {}, {} };
 	for (int i = 0; i < scene.figureCount; i++)
 		if (scene.figures[i].kind == filledHexes)
 			replay.tints.push_back(&scene.figures[i]);
@@ -485,6 +510,9 @@ static void endReplay(Replay &replay)
 {
 	cairo_pattern_destroy(replay.checker);
 	for (cairo_pattern_t *form : replay.icons)
+		if (form)
+			cairo_pattern_destroy(form);
+	for (cairo_pattern_t *form : replay.clearIcons)
 		if (form)
 			cairo_pattern_destroy(form);
 }
