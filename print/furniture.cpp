@@ -6,6 +6,7 @@
 #include "cairo/replay.h"
 #include "scene/bases.h"
 #include "scene/icons.h"
+#include "scene/pens.h"
 #include "sector/text.h"
 
 // Sizes in points on an A4 page; a larger page scales them up to four
@@ -15,7 +16,7 @@ static const double smallestFactor = 0.7, largestFactor = 4;
 
 namespace {
 enum Symbol { starportSymbol, iconSymbol, gasGiantSymbol, capitalSymbol, amberSymbol, redSymbol, routeSymbol,
-              borderSymbol, politySymbol, scaleSymbol };
+              borderSymbol, politySymbol, scaleSymbol, dashedAmberSymbol, hatchedRedSymbol };
 
 struct LegendRow {
 	Symbol symbol;
@@ -32,6 +33,7 @@ struct LegendItem {
 	Symbol symbol;
 	int icon;
 	Rgb colour;          // a polity's
+	int dash;            // a polity's dash pattern
 	std::string label;   // UTF-8
 	PageBox box;
 };
@@ -77,16 +79,24 @@ static double textWidth(const MapFonts &fonts, int role, const std::string &text
 // bar, in text sizes.
 static const double symbolWidth = 2.2, symbolGap = 0.5, itemGap = 1.5, scaleRoom = 20;
 static const char scaleLabel[] = "00 parsecs";
+// Chords each side of a hatched disc's centre.
+static const int hatchChords = 2;
 
 static std::vector<LegendItem> legendItems(const PageFurniture &furniture)
 {
 	std::vector<LegendItem> items;
-	for (const LegendRow &row : legendRows)
-		if (row.symbol != capitalSymbol || furniture.capitals)
-			items.push_back({ row.symbol, row.icon, {}, row.label, {} });
+	for (const LegendRow &row : legendRows) {
+		bool zone = row.symbol == amberSymbol || row.symbol == redSymbol;
+		if ((row.symbol == capitalSymbol && !furniture.capitals) || (zone && furniture.zones == hiddenZones))
+			continue;
+		Symbol symbol = !zone || furniture.zones == solidZones ? row.symbol
+		                : row.symbol == redSymbol             ? hatchedRedSymbol
+		                                                      : dashedAmberSymbol;
+		items.push_back({ symbol, row.icon, {}, 0, row.label, {} });
+	}
 	for (const LegendPolity &polity : furniture.polities)
-		items.push_back({ politySymbol, 0, polity.colour, polity.name, {} });
-	items.push_back({ scaleSymbol, 0, {}, scaleLabel, {} });
+		items.push_back({ politySymbol, 0, polity.colour, polity.dash, polity.name, {} });
+	items.push_back({ scaleSymbol, 0, {}, 0, scaleLabel, {} });
 	return items;
 }
 
@@ -198,7 +208,35 @@ static void drawIcon(cairo_t *cr, int icon, double x, double y, double size)
 	cairo_fill(cr);
 }
 
-static void drawSymbol(cairo_t *cr, const LegendItem &item, double size, const PrintPalette &palette,
+// A dash pattern of the map's, as long as on the map at `scale` points a unit.
+static void setDash(cairo_t *cr, int dash, double scale)
+{
+	const DashPattern &pattern = dashPatterns[dash];
+	double dashes[4];
+	for (int i = 0; i < pattern.count; i++)
+		dashes[i] = pattern.dashes[i] * scale;
+	cairo_set_dash(cr, dashes, pattern.count, 0);
+}
+
+// A patterned red zone: its outline and chords across it, as the map's.
+static void drawHatchedDisc(cairo_t *cr, double x, double y, double radius, Rgb colour)
+{
+	setColour(cr, colour);
+	cairo_set_line_width(cr, radius * 0.12);
+	cairo_arc(cr, x, y, radius, 0, 2 * M_PI);
+	cairo_stroke_preserve(cr);
+	cairo_save(cr);
+	cairo_clip(cr);
+	for (int k = -hatchChords; k <= hatchChords; k++) {
+		double offset = k * radius * 2 / (2 * hatchChords + 1);
+		cairo_move_to(cr, x + offset - radius, y - radius);
+		cairo_line_to(cr, x + offset + radius, y + radius);
+	}
+	cairo_stroke(cr);
+	cairo_restore(cr);
+}
+
+static void drawSymbol(cairo_t *cr, const LegendItem &item, double size, double scale, const PrintPalette &palette,
                        const MapFonts &fonts)
 {
 	const Rgb *colours = palette.colours;
@@ -231,12 +269,18 @@ static void drawSymbol(cairo_t *cr, const LegendItem &item, double size, const P
 		return;
 	case amberSymbol:
 	case redSymbol:
+	case dashedAmberSymbol:
 		setColour(cr, colours[item.symbol == redSymbol ? redZone : amberZone]);
+		setDash(cr, item.symbol == dashedAmberSymbol ? amberZoneDash : 0, scale);
 		cairo_arc(cr, centre, middle, radius, 0, 2 * M_PI);
 		if (item.symbol == redSymbol)
 			cairo_fill(cr);
 		else
 			cairo_stroke(cr);
+		setDash(cr, 0, scale);
+		return;
+	case hatchedRedSymbol:
+		drawHatchedDisc(cr, centre, middle, radius, colours[redZone]);
 		return;
 	case routeSymbol:
 	case borderSymbol:
@@ -244,9 +288,11 @@ static void drawSymbol(cairo_t *cr, const LegendItem &item, double size, const P
 	case scaleSymbol:
 		setColour(cr, item.symbol == politySymbol ? item.colour : colours[item.symbol == routeSymbol ? xboat : border]);
 		cairo_set_line_width(cr, size * (item.symbol == routeSymbol ? 0.25 : 0.4));
+		setDash(cr, item.dash, scale);
 		cairo_move_to(cr, x, middle);
 		cairo_line_to(cr, end, middle);
 		cairo_stroke(cr);
+		setDash(cr, 0, scale);
 		return;
 	}
 }
@@ -263,7 +309,7 @@ static void drawLegend(cairo_t *cr, const Plan &plan, double scale, const PrintP
 			drawScaleBar(cr, item, size, scale, palette, fonts);
 			continue;
 		}
-		drawSymbol(cr, item, size, palette, fonts);
+		drawSymbol(cr, item, size, scale, palette, fonts);
 		setColour(cr, palette.colours[foreground]);
 		setFont(cr, fonts, normalText, size);
 		showAt(cr, item.label, item.box.x + size * (symbolWidth + symbolGap),

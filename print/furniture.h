@@ -15,10 +15,12 @@
 #include "cairo/palette.h"
 #include "scene/scene.h"
 
-// A polity of the legend: its colour and its name, UTF-8.
+// A polity of the legend: its colour, its name, UTF-8, and its line's
+// dash pattern (dashPatterns; 0 is solid).
 struct LegendPolity {
 	Rgb colour;
 	std::string name;
+	int dash;
 };
 
 // A text at an edge of the map: its direction's name, or a neighbour's,
@@ -36,6 +38,7 @@ struct PageFurniture {
 	int number = 1;
 	bool map = true;     // a map's page, not a listing's
 	bool capitals = false;   // the map marks capitals
+	int zones = solidZones;  // ZoneLook: as the map draws its zones, or none
 	std::vector<LegendPolity> polities;
 	std::vector<EdgeText> edges[edgeCount];
 };

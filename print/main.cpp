@@ -223,22 +223,23 @@ static bool inWindow(const SectorWindow &window, int column, int row)
 	       row >= window.top * gridRows && row < (window.top + window.down) * gridRows;
 }
 
-// The polities with a hex in the window, each name and colour once, where
-// the polities are drawn in their colours: named by their label, else by
-// their allegiance code.
+// The polities with a hex in the window, each name and look once, where
+// the polities are drawn in colours or dashes of their own: named by their
+// label, else by their allegiance code.
 static std::vector<LegendPolity> politiesIn(const Drawing &drawing, const SectorWindow &window)
 {
 	std::vector<LegendPolity> shown;
-	for (int i = 0; drawing.look.coloured && i < sectorMap.polityCount; i++) {
+	bool ownLook = drawing.look.coloured || drawing.look.dashed;
+	for (int i = 0; ownLook && i < sectorMap.polityCount; i++) {
 		const SectorPolity &polity = sectorMap.polities[i];
 		const char *name = polity.label[0] ? polity.label : polity.allegiance;
-		LegendPolity row = { polity.coloured ? polity.colour : drawing.palette.colours[border],
-		                     latin1ToUtf8(name, strlen(name)) };
+		LegendPolity row = { drawing.look.coloured && polity.coloured ? polity.colour : drawing.palette.colours[border],
+		                     latin1ToUtf8(name, strlen(name)), polityDash(drawing.look, i) };
 		bool inside = false;
 		for (int c = polity.firstCell; c < polity.firstCell + polity.cellCount && !inside; c++)
 			inside = inWindow(window, sectorMap.cells[c].column, sectorMap.cells[c].row);
 		bool known = std::any_of(shown.begin(), shown.end(), [&](const LegendPolity &other) {
-			return other.name == row.name && other.colour == row.colour;
+			return other.name == row.name && other.colour == row.colour && other.dash == row.dash;
 		});
 		if (inside && !known && !row.name.empty())
 			shown.push_back(row);
@@ -271,6 +272,7 @@ static PageFurniture sectorFurniture(const Drawing &drawing, const SectorWindow 
 	PageFurniture furniture;
 	furniture.title = title;
 	furniture.polities = politiesIn(drawing, window);
+	furniture.zones = drawing.look.zones;
 	for (int row = 0; row < sectorSubsectorRows * gridRows; row++)
 		for (int column = 0; column < sectorSubsectorColumns * gridColumns; column++)
 			furniture.capitals = furniture.capitals ||
@@ -297,6 +299,7 @@ static PageFurniture subsectorFurniture(const Drawing &drawing, int index = -1)
 		return sectorFurniture(drawing, subsectorWindow(index), titleOf(sectorMap.subsectors[index]));
 	PageFurniture furniture;
 	furniture.title = titleOf(subsector);
+	furniture.zones = drawing.look.zones;
 	setEdges(&furniture, nullptr, nullptr);
 	titleOnce(&furniture, detailOf(drawing.target.settings, furniture, drawing.fonts, mapWidth, mapHeight));
 	return furniture;

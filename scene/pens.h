@@ -56,6 +56,8 @@ struct DashPattern {
 
 enum { dashPatternCount = 6 };
 extern const DashPattern dashPatterns[dashPatternCount];
+// The pattern of a patterned amber zone's ring.
+enum { amberZoneDash = 2 };
 
 // A style: the colour each slot takes where no option gives one (null: the
 // colour option's default), how the polities and zones are drawn, how the

@@ -211,7 +211,7 @@ static int wholeRoot(int n)
 
 // The zone disc's outline, thin, and its chords x - y = k every hatchStep
 // units, from its centre.
-enum { hatchStep = 8, amberZoneDash = 2 };
+enum { hatchStep = 8 };
 
 static void addHatchedDisc(Scene *scene, HexPoint centre)
 {
@@ -554,6 +554,11 @@ static int polityInk(Scene *scene, const MapLook &look, int coloured, const Rgb 
 	return look.coloured && coloured ? inkOf(scene, colour) : 0;
 }
 
+int polityDash(const MapLook &look, int index)
+{
+	return look.dashed ? index % dashPatternCount : 0;
+}
+
 // All sides in the border slot's colour, or each polity's in its own
 // colour or dashes.
 static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCanvas &canvas,
@@ -566,7 +571,7 @@ static void addSectorBorders(Scene *scene, const SectorMap &map, const SectorCan
 	for (int i = 0; i < map.polityCount; i++) {
 		const SectorPolity &polity = map.polities[i];
 		addSides(scene, map, polity.firstSide, polity.sideCount, canvas, frame,
-		         polityInk(scene, look, polity.coloured, polity.colour), look.dashed ? i % dashPatternCount : 0, pen);
+		         polityInk(scene, look, polity.coloured, polity.colour), polityDash(look, i), pen);
 	}
 }
 

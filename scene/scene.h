@@ -80,6 +80,9 @@ struct MapLook {
 
 const MapLook plainLook = { 0, 0, 0, 0, solidZones };
 
+// The dash pattern (dashPatterns) of the sector's polity `index` in `look`.
+int polityDash(const MapLook &look, int index);
+
 // The pens a figure is drawn with; scene/pens.h gives each its colour,
 // width, cap and font.
 enum PenId {

@@ -2502,6 +2502,48 @@ TEST(PrintFurniture, LegendPolitiesDirectionsAndNeighbours)
 	EXPECT_TRUE(std::regex_search(pageText(dir.path + "/a.pdf", 1), std::regex(R"( 1\s*$)")));
 }
 
+// The legend explains what the style draws: the atlas style's polities by
+// their dashes (under -bw too), no zones in the handout's, no polities
+// where all borders take one colour and no dashes. The map itself names
+// the polities as often in every style, so the legend's are counted above
+// that.
+TEST(PrintFurniture, TheLegendFollowsTheStyle)
+{
+	TempDir dir;
+	auto legendOf = [&](const std::vector<std::string> &options) {
+		std::vector<std::string> args = options;
+		args.insert(args.end(), { "-o", "sector.pdf", sectorFixture("polities.sec") });
+		EXPECT_EQ(runPrint(args, dir.path).status, 0) << options[1];
+		return pageText(dir.path + "/sector.pdf", 1);
+	};
+	auto count = [](const std::string &text, const std::string &word) {
+		int found = 0;
+		for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+			found++;
+		return found;
+	};
+	const std::string plain = legendOf({ "-S", "classic", "-bw" });
+	EXPECT_NE(plain.find("Red zone"), std::string::npos);
+	struct LegendCase {
+		std::vector<std::string> options;
+		bool polities, zones;
+	};
+	const LegendCase cases[] = {
+		{ { "-S", "classic" }, true, true },
+		{ { "-S", "atlas" }, true, true },
+		{ { "-S", "atlas", "-bw" }, true, true },
+		{ { "-S", "handout" }, true, false },
+		{ { "-S", "handout", "-bw" }, false, false },
+	};
+	for (const LegendCase &c : cases) {
+		std::string text = legendOf(c.options), with = c.options[1] + " " + c.options.back();
+		for (const char *polity : { "Orrin Compact", "Vossine League" })
+			EXPECT_EQ(count(text, polity), count(plain, polity) + c.polities) << polity << " with " << with;
+		for (const char *zone : { "Red zone", "Amber zone" })
+			EXPECT_EQ(text.find(zone) != std::string::npos, c.zones) << zone << " with " << with;
+	}
+}
+
 // A page shows its title once: the map's own title line where the map is
 // drawn at full detail, else the page's above it; a listing's page its
 // heading.
