@@ -440,8 +440,8 @@ static void startPage(AtlasOutput *output, const AtlasDrawing &atlas, const Plac
 	if (!output->surface) {
 		output->surface = pdfSurface(&output->sink, atlas.title, placed);
 		output->cr = cairo_create(output->surface);
-	} else
-		cairo_pdf_surface_set_size(output->surface, placed.width, placed.height);
+	} else if (placed.width != output->last.width || placed.height != output->last.height)
+		cairo_pdf_surface_set_size(output->surface, placed.width, placed.height);   // cuts to whole points
 	paintPage(output->cr, atlas.palette);
 	output->pages++;
 	output->last = placed;

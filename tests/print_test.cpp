@@ -2409,18 +2409,34 @@ TEST(PrintStyles, ClassicIsTheDefault)
 		}
 }
 
-// A dark style's PDF page is dark to its edges, its margins too.
+// A dark style's PDF page is dark to its edges, its margins too, also an
+// atlas's later pages (of A4's fractional points).
 TEST(PrintStyles, APosterPageIsDarkToItsEdges)
 {
 	TempDir dir;
-	ASSERT_EQ(runPrint({ "-S", "poster", "-o", "map.pdf", examplePath("verdant-reach.dat") }, dir.path).status, 0);
-	int status = -1;
-	commandOutput("pdftoppm -r 10 -png -singlefile " + dir.path + "/map.pdf " + dir.path + "/page", &status);
-	ASSERT_EQ(status, 0);
-	Image page = decodePng(dir.path + "/page.png");
-	ASSERT_FALSE(page.rgb.empty());
-	EXPECT_EQ(page.at(0, 0), 0x141821u);
-	EXPECT_EQ(page.at(page.width - 1, page.height - 1), 0x141821u);
+	struct DarkCase {
+		std::vector<std::string> options;
+		int page;
+	};
+	const DarkCase cases[] = {
+		{ { examplePath("verdant-reach.dat") }, 1 },
+		{ { "-a", "-nL", sectorFixture("polities.sec") }, 2 },
+	};
+	for (const DarkCase &c : cases) {
+		std::vector<std::string> args = { "-S", "poster", "-o", "map.pdf" };
+		args.insert(args.end(), c.options.begin(), c.options.end());
+		ASSERT_EQ(runPrint(args, dir.path).status, 0);
+		int status = -1;
+		std::string page = std::to_string(c.page);
+		commandOutput("pdftoppm -r 144 -png -singlefile -f " + page + " -l " + page + " " + dir.path + "/map.pdf " +
+		              dir.path + "/page", &status);
+		ASSERT_EQ(status, 0);
+		Image image = decodePng(dir.path + "/page.png");
+		ASSERT_FALSE(image.rgb.empty());
+		EXPECT_EQ(image.at(0, 0), 0x141821u) << c.options.back();
+		EXPECT_EQ(image.at(image.width - 1, image.height / 2), 0x141821u) << c.options.back();
+		EXPECT_EQ(image.at(image.width / 2, image.height - 1), 0x141821u) << c.options.back();
+	}
 }
 
 // ---- page furniture and detail by scale
