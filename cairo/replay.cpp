@@ -144,18 +144,33 @@ static void addRectangles(const Replay &replay, const Figure &figure, double off
 	}
 }
 
+// Whether cairo writes to a PDF, or to a recording for one: a page's
+// operations are text, and a drawing of its own is written once.
+static bool writesVectors(cairo_t *cr)
+{
+	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
+	return target == CAIRO_SURFACE_TYPE_PDF || target == CAIRO_SURFACE_TYPE_RECORDING;
+}
+
 // Wide lines are stroked one by one: cairo is much slower at the union of
 // many long wide lines in one path. Thin ones go in one path; a stroke of
-// its own costs each short side of the grid more than its drawing.
+// its own costs each short side of the grid more than its drawing. In a
+// PDF a thin segment that starts where the one before ended goes on from
+// it, as a hex's sides do, which writes one point instead of two; an
+// image keeps each segment's own square ends, as X draws them.
 static void strokeSegments(const Replay &replay, const Figure &figure)
 {
+	bool chained = !figure.lineWidth && writesVectors(replay.cr);
+	const BorderSegment *last = nullptr;
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const BorderSegment &s = replay.scene.segments[i];
 		if (!reaches(replay, std::min(s.x1, s.x2), std::min(s.y1, s.y2), std::max(s.x1, s.x2), std::max(s.y1, s.y2),
 		             figure.lineWidth))
 			continue;
-		cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
+		if (!chained || !last || last->x2 != s.x1 || last->y2 != s.y1)
+			cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
 		cairo_line_to(replay.cr, s.x2 + toCentre, s.y2 + toCentre);
+		last = &s;
 		if (figure.lineWidth)
 			cairo_stroke(replay.cr);
 	}
@@ -321,9 +336,7 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only,
 	// or a recording for one. Where a tint may show in its square, the
 	// square is filled first and the form has none.
-	cairo_surface_type_t target = cairo_surface_get_type(cairo_get_target(cr));
-	bool formed = (target == CAIRO_SURFACE_TYPE_PDF || target == CAIRO_SURFACE_TYPE_RECORDING) &&
-	              !replay.palette.checkered[figure.color];
+	bool formed = writesVectors(cr) && !replay.palette.checkered[figure.color];
 	bool tinted = tintReaches(replay, areaAround({ square }));
 	if (!formed || tinted)
 		fillGround(replay, { square });

@@ -510,6 +510,28 @@ TEST(PrintAgainstX, TheComparisonFailsAMissingOrShiftedFigureOfEachKind)
 	}
 }
 
+// The map as a PDF writes it, drawn through a recording (there a hex's
+// sides and other runs of thin segments go on from each other), has the
+// ink of the same scene drawn into an image, segment by segment.
+TEST(PrintAgainstX, AMapRecordedForAPdfHasTheInkOfTheImage)
+{
+	for (const char *file : { "verdant-reach.dat", "full.dat" }) {
+		auto p = std::make_unique<InProcess>();
+		loadInProcess(p.get(), file);
+		const Scene &scene = p->scene;
+		cairo_surface_t *surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, scene.width, scene.height);
+		cairo_t *cr = cairo_create(surface);
+		cairo_pattern_t *recorded = recordFigures(scene, 0, scene.figureCount, p->palette, p->fonts);
+		drawSceneWithRecorded(cr, scene, p->palette, p->fonts, { { 0, scene.figureCount, { { recorded, 0, 0 } } } });
+		EXPECT_EQ(cairo_status(cr), CAIRO_STATUS_SUCCESS);
+		cairo_pattern_destroy(recorded);
+		cairo_destroy(cr);
+		Image image = fromSurface(surface);
+		cairo_surface_destroy(surface);
+		EXPECT_TRUE(agree(image, drawInProcess(*p), inkColours(p->palette))) << file;
+	}
+}
+
 // ---- the outputs
 
 // What a command prints on its standard output, and its exit status.
