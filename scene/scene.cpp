@@ -47,7 +47,7 @@ static const Disc zoneDisc = { -45, -45, 90 };
 static const Disc glyphClearing = { -12, -15, 24 };
 static const Disc glyphDisc = { -10, -13, 20 };
 static const Disc capitalRing = { -16, -19, 32 };
-static const Disc worldDot = { -12, -15, 24 };
+static const Disc worldDot = glyphClearing;
 static const Disc gasGiantClearing = { 26, -30, 13 };
 static const Disc gasGiantDisc = { 28, -28, 9 };
 // The asteroid glyph: four small discs.
@@ -242,13 +242,17 @@ static void addZone(Scene *scene, const World &world, HexPoint centre, const Map
 }
 
 // The clearings under the glyph and the gas giant marker first, together:
-// neither figure reaches into the other's clearing.
+// neither figure reaches into the other's clearing. A dot covers the whole
+// of the glyph's clearing, which it goes without.
 static void addGlyphAndGasGiant(Scene *scene, const World &world, HexPoint centre, const DetailRow &detail)
 {
-	Figure *clearings = startDiscs(scene, filledDiscs, erasePen);
-	addDisc(scene, clearings, centre, glyphClearing);
-	if (world.gasGiants)
-		addDisc(scene, clearings, centre, gasGiantClearing);
+	if (!detail.dots || world.gasGiants) {
+		Figure *clearings = startDiscs(scene, filledDiscs, erasePen);
+		if (!detail.dots)
+			addDisc(scene, clearings, centre, glyphClearing);
+		if (world.gasGiants)
+			addDisc(scene, clearings, centre, gasGiantClearing);
+	}
 	if (detail.dots)
 		addOneDisc(scene, filledDiscs, thinPen, centre, worldDot);
 	else if (world.kind == Desert)

@@ -494,7 +494,8 @@ namespace {
 
 // Where a hex is printed under 10 mm across, each world is a dot with its
 // name and starport, larger; hex numbers, UWPs, trade codes, allegiances
-// and the title are left out, and the borders are wider. At 10 mm and more
+// and the title are left out, and the borders are wider; the dot goes
+// without the glyph's clearing, which it covers. At 10 mm and more
 // the map is drawn as it always was.
 TEST(Scene, SmallHexesDrawDotsWithNamesAndStarportsOnly)
 {
@@ -512,9 +513,10 @@ TEST(Scene, SmallHexesDrawDotsWithNamesAndStarportsOnly)
 	Scene &dots = scene;
 	buildMapScene(full, allLabelsShown, nullptr, 0, &dots, plainLook, dotDetail);
 	std::vector<std::string> texts, names, starports;
-	int worldDots = 0, wideBorders = 0;
+	int worldDots = 0, wideBorders = 0, clearings = 0, gasGiants = 0;
 	for (int i = 0; i < dots.figureCount; i++) {
 		const Figure &figure = dots.figures[i];
+		clearings += figure.kind == filledDiscs && figure.pen == erasePen ? figure.count : 0;
 		if (figure.kind == textRun && (figure.pen == dotNamePen || figure.pen == dotBoldPen))
 			(textOf(figure).size() == 1 ? starports : names).push_back(textOf(figure));
 		else if (figure.kind == textRun)
@@ -526,6 +528,12 @@ TEST(Scene, SmallHexesDrawDotsWithNamesAndStarportsOnly)
 	}
 	EXPECT_TRUE(texts.empty()) << texts.front();
 	EXPECT_EQ(worldDots, full.worldCount);
+	// A dot covers its glyph's clearing, which is left out; a gas giant's
+	// marker keeps its own.
+	for (int i = 0; i < full.worldCount; i++)
+		gasGiants += full.worlds[i].gasGiants != 0;
+	EXPECT_GT(gasGiants, 0);
+	EXPECT_EQ(clearings, gasGiants);
 	EXPECT_EQ(int(starports.size()), full.worldCount);
 	EXPECT_EQ(wideBorders, full.fileBorderCount ? 1 : 0);
 	for (int i = 0; i < full.worldCount; i++) {
