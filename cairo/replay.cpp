@@ -227,63 +227,140 @@ static void addHexes(const Replay &replay, const Figure &figure)
 	}
 }
 
-// The area a unit beyond the boxes, in which they are filled.
-static MapArea areaAround(const std::vector<Box> &boxes)
+namespace {
+struct Point {
+	double x, y;
+};
+}  // namespace
+
+// The part of a polygon on one side of the line x = bound (or y = bound):
+// where sign * (coordinate - bound) is not negative.
+static int clipPolygon(const Point *in, int count, Point *out, bool alongX, double bound, double sign)
 {
-	MapArea area = { 1e9, -1e9, 1e9, -1e9 };
-	for (const Box &box : boxes)
-		area = { std::min<double>(area.top, box.y - 1), std::max<double>(area.bottom, box.y + box.height + 1),
-		         std::min<double>(area.left, box.x - 1), std::max<double>(area.right, box.x + box.width + 1) };
-	return area;
+	int kept = 0;
+	for (int i = 0; i < count; i++) {
+		const Point &a = in[i], &b = in[(i + 1) % count];
+		double da = sign * ((alongX ? a.x : a.y) - bound), db = sign * ((alongX ? b.x : b.y) - bound);
+		if (da >= 0)
+			out[kept++] = a;
+		if ((da >= 0) != (db >= 0)) {
+			double t = da / (da - db);
+			out[kept++] = { a.x + t * (b.x - a.x), a.y + t * (b.y - a.y) };
+		}
+	}
+	return kept;
 }
 
-// Whether a tinted hex may reach into `area` (by the bounds that addHexes
-// keeps).
-static bool tintReaches(const Replay &replay, const MapArea &area)
+// The part of each of a tint's hexes (their outlines as addHexes draws
+// them, moved in by `inset` towards their centres) that lies in the box, a
+// polygon of `count` points; each hex once.
+template <typename Part>
+static void forEachHexInBox(const Scene &scene, const Figure &tint, const Box &box, double inset, Part part)
 {
-	for (const Figure *tint : replay.tints)
-		for (int i = tint->first; i < tint->first + tint->count; i++) {
-			const HexPoint &start = replay.scene.hexes[i];
-			if (start.y + rowPitch + 1 >= area.top && start.y - rowPitch - 1 <= area.bottom &&
-			    start.x + rowPitch + 1 >= area.left && start.x - rowPitch - 1 <= area.right)
-				return true;
+	// A hex's outline spans 30 units left and 90 right of its start, 100
+	// down; its sides lie 50 units or a little more from its centre.
+	enum { hexLeft = 30, hexRight = 90, hexHeight = 100, sideDistance = 50 };
+	double shrink = 1 - inset / sideDistance;
+	std::vector<HexPoint> seen;
+	for (int i = tint.first; i < tint.first + tint.count; i++) {
+		const HexPoint &start = scene.hexes[i];
+		double x = start.x + toCentre, y = start.y + toCentre;
+		if (x - hexLeft >= box.x + box.width || x + hexRight <= box.x || y >= box.y + box.height ||
+		    y + hexHeight <= box.y)
+			continue;
+		if (std::any_of(seen.begin(), seen.end(), [&](HexPoint p) { return p.x == start.x && p.y == start.y; }))
+			continue;
+		seen.push_back(start);
+		Point centre = { x + (hexRight - hexLeft) / 2, y + hexHeight / 2 }, polygon[2][hexSides + 4];
+		for (int side = 0; side < hexSides; side++) {
+			polygon[0][side] = { centre.x + shrink * (x - centre.x), centre.y + shrink * (y - centre.y) };
+			x += hexOutlineMoves[side].x;
+			y += hexOutlineMoves[side].y;
 		}
-	return false;
+		int count = clipPolygon(polygon[0], hexSides, polygon[1], true, box.x, 1);
+		count = clipPolygon(polygon[1], count, polygon[0], true, box.x + box.width, -1);
+		count = clipPolygon(polygon[0], count, polygon[1], false, box.y, 1);
+		count = clipPolygon(polygon[1], count, polygon[0], false, box.y + box.height, -1);
+		if (count >= 3)
+			part(polygon[0], count);
+	}
+}
+
+static void addPolygon(cairo_t *cr, const Point *polygon, int count)
+{
+	cairo_move_to(cr, polygon[0].x, polygon[0].y);
+	for (int i = 1; i < count; i++)
+		cairo_line_to(cr, polygon[i].x, polygon[i].y);
+	cairo_close_path(cr);
+}
+
+// The ground under a box, of the tints: the background alone (bareGround),
+// one tint all over it (its index) or more (mixedGround).
+enum { bareGround = -1, mixedGround = -2 };
+static int groundUnder(const Replay &replay, const Box &box)
+{
+	const double slack = 1e-6;
+	double whole = double(box.width) * box.height;
+	int ground = bareGround;
+	for (size_t t = 0; t < replay.tints.size(); t++) {
+		double covered = 0;
+		forEachHexInBox(replay.scene, *replay.tints[t], box, 0, [&](const Point *polygon, int count) {
+			double twice = 0;
+			for (int i = 0; i < count; i++) {
+				const Point &a = polygon[i], &b = polygon[(i + 1) % count];
+				twice += a.x * b.y - b.x * a.y;
+			}
+			covered += std::fabs(twice) / 2;
+		});
+		if (covered <= slack)
+			continue;
+		if (ground != bareGround || covered < whole - slack)
+			return mixedGround;
+		ground = int(t);
+	}
+	return ground;
 }
 
 // Boxes of the background, as image text and icons fill them; where they
 // lie in a tinted region, its tint shows in them, as it does around them.
+// A box on the background alone, or in one tint all over, is filled in its
+// colour. In one across a region's edge, the background reaches a little
+// under the tints, so that their edges in the box blend as they do around
+// it, but not to the box's edges beside them, where it would show as a
+// light seam.
 static void fillGround(const Replay &replay, const std::vector<Box> &boxes)
 {
 	cairo_t *cr = replay.cr;
-	setColour(cr, replay.palette.colours[background]);
-	Replay within = replay;
-	within.area = areaAround(boxes);
-	if (boxes.empty() || !tintReaches(replay, within.area)) {
-		for (const Box &box : boxes) {
-			cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+	// A pixel and a half, or a point and a half of a PDF, within the hexes.
+	double reach = 1.5, unused = 0;
+	cairo_device_to_user_distance(cr, &reach, &unused);
+	double inset = std::min(std::max(2.0, std::fabs(reach)), 10.0);
+	for (const Box &box : boxes) {
+		int ground = replay.tints.empty() ? bareGround : groundUnder(replay, box);
+		if (ground >= 0)
+			setFigureColour(replay, *replay.tints[ground]);
+		else
+			setColour(cr, replay.palette.colours[background]);
+		cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+		if (ground != mixedGround) {
+			cairo_fill(cr);
+			continue;
+		}
+		for (const Figure *tint : replay.tints)
+			forEachHexInBox(replay.scene, *tint, box, inset,
+			                [&](const Point *polygon, int count) { addPolygon(cr, polygon, count); });
+		cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+		cairo_fill(cr);
+		cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+		for (const Figure *tint : replay.tints) {
+			forEachHexInBox(replay.scene, *tint, box, 0,
+			                [&](const Point *polygon, int count) { addPolygon(cr, polygon, count); });
+			if (!cairo_has_current_point(cr))
+				continue;
+			setFigureColour(replay, *tint);
 			cairo_fill(cr);
 		}
-		return;
 	}
-	// The ground and the tints around the boxes as one group, laid in the
-	// boxes at once: their edges blend once, with no seam of the background.
-	const MapArea &area = within.area;
-	cairo_save(cr);
-	cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
-	cairo_clip(cr);
-	cairo_push_group(cr);
-	cairo_paint(cr);
-	for (const Figure *tint : replay.tints) {
-		setFigureColour(within, *tint);
-		addHexes(within, *tint);
-		cairo_fill(cr);
-	}
-	cairo_pop_group_to_source(cr);
-	for (const Box &box : boxes)
-		cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-	cairo_fill(cr);
-	cairo_restore(cr);
 }
 
 // Like an X pixmap copied in: the 0-bits paint the background (its square
@@ -337,7 +414,7 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	// or a recording for one. Where a tint may show in its square, the
 	// square is filled first and the form has none.
 	bool formed = writesVectors(cr) && !replay.palette.checkered[figure.color];
-	bool tinted = tintReaches(replay, areaAround({ square }));
+	bool tinted = !replay.tints.empty() && groundUnder(replay, square) != bareGround;
 	if (!formed || tinted)
 		fillGround(replay, { square });
 	if (!formed) {

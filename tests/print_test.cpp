@@ -1882,9 +1882,19 @@ TEST(PrintPolities, FillsAndNamesOnEveryView)
 	EXPECT_EQ(text.find("Vossine League"), std::string::npos) << text;   // its region lies in B
 }
 
+// Whether pixel a is lighter than b in each of red, green and blue.
+static bool lighterEverywhere(uint32_t a, uint32_t b)
+{
+	return std::all_of(std::begin({ 0, 8, 16 }), std::end({ 0, 8, 16 }), [&](int shift) {
+		return (a >> shift & 0xff) > (b >> shift & 0xff);
+	});
+}
+
 // Under -F the boxes that image text and icons fill show the tint where
 // they lie in a region: no pixel that the region's tint covers without its
-// labels is the bare background with them.
+// labels is the background with them, nor lighter than the tint, as the
+// background would leave it along the edges of a box across a region's
+// edge.
 TEST(PrintPolities, LabelsKeepTheTintUnderThem)
 {
 	SectorInProcess p;
@@ -1899,11 +1909,34 @@ TEST(PrintPolities, LabelsKeepTheTintUnderThem)
 			tints.insert(uint32_t(tint.red) << 16 | tint.green << 8 | tint.blue);
 	}
 	ASSERT_FALSE(tints.empty());
+	// One label more, across a region's edge: on the right corner of a tinted
+	// hex whose neighbours on the right (90 across, 50 up or down) lie in no
+	// region.
+	Scene &scene = p.drawn.scene;
+	auto tintedAt = [&](int x, int y) {
+		return std::any_of(scene.figures, scene.figures + scene.figureCount, [&](const Figure &f) {
+			return f.kind == filledHexes && std::any_of(scene.hexes + f.first, scene.hexes + f.first + f.count,
+			                                            [&](HexPoint h) { return h.x == x && h.y == y; });
+		});
+	};
+	const Figure *label = std::find_if(scene.figures, scene.figures + scene.figureCount, [](const Figure &f) {
+		return f.kind == textRun && penRow(f.pen).imageText && f.count > 3;
+	});
+	const HexPoint *edge = std::find_if(scene.hexes, scene.hexes + scene.hexCount, [&](HexPoint h) {
+		return !tintedAt(h.x + 90, h.y - 50) && !tintedAt(h.x + 90, h.y + 50);
+	});
+	ASSERT_NE(label, scene.figures + scene.figureCount);
+	ASSERT_NE(edge, scene.hexes + scene.hexCount);
+	ASSERT_LT(scene.figureCount, int(sceneFigures));
+	Figure across = *label;
+	across.align = centredOnX;
+	across.x = edge->x + 90;
+	across.y = edge->y + 55;
+	scene.figures[scene.figureCount++] = across;
 	const int dpis[] = { screenDpi, 300 };
 	std::vector<Image> labelled;
 	for (int dpi : dpis)
 		labelled.push_back(drawInProcess(p.drawn, dpi));
-	Scene &scene = p.drawn.scene;
 	scene.figureCount = int(std::remove_if(scene.figures, scene.figures + scene.figureCount, [](const Figure &f) {
 		return f.kind == textRun || f.kind == iconFigure;
 	}) - scene.figures);
@@ -1917,7 +1950,7 @@ TEST(PrintPolities, LabelsKeepTheTintUnderThem)
 				continue;
 			tinted++;
 			labels += labelled[d].rgb[i] != unlabelled.rgb[i];
-			punched += labelled[d].rgb[i] == 0xffffffu;
+			punched += lighterEverywhere(labelled[d].rgb[i], unlabelled.rgb[i]);
 		}
 		EXPECT_GT(tinted, 0);
 		EXPECT_GT(labels, 0) << dpi;   // labels do lie in the regions
