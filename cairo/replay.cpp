@@ -152,15 +152,18 @@ static bool writesVectors(cairo_t *cr)
 	return target == CAIRO_SURFACE_TYPE_PDF || target == CAIRO_SURFACE_TYPE_RECORDING;
 }
 
-// Wide lines are stroked one by one: cairo is much slower at the union of
-// many long wide lines in one path. Thin ones go in one path; a stroke of
-// its own costs each short side of the grid more than its drawing. In a
-// PDF a thin segment that starts where the one before ended goes on from
-// it, as a hex's sides do, which writes one point instead of two; an
-// image keeps each segment's own square ends, as X draws them.
+// In an image wide lines are stroked one by one: cairo is much slower at
+// the union of many long wide lines in one path. Thin ones go in one path;
+// a stroke of its own costs each short side of the grid more than its
+// drawing. A PDF writes a path as it is: there every segment goes in one
+// path, each from its own start (dashes start again at each), and a thin
+// segment that starts where the one before ended goes on from it, as a
+// hex's sides do, which writes one point instead of two; an image keeps
+// each thin segment's own square ends, as X draws them.
 static void strokeSegments(const Replay &replay, const Figure &figure)
 {
-	bool chained = !figure.lineWidth && writesVectors(replay.cr);
+	bool vectors = writesVectors(replay.cr), chained = !figure.lineWidth && vectors;
+	bool eachAlone = figure.lineWidth && !vectors;
 	const BorderSegment *last = nullptr;
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const BorderSegment &s = replay.scene.segments[i];
@@ -171,7 +174,7 @@ static void strokeSegments(const Replay &replay, const Figure &figure)
 			cairo_move_to(replay.cr, s.x1 + toCentre, s.y1 + toCentre);
 		cairo_line_to(replay.cr, s.x2 + toCentre, s.y2 + toCentre);
 		last = &s;
-		if (figure.lineWidth)
+		if (eachAlone)
 			cairo_stroke(replay.cr);
 	}
 	cairo_stroke(replay.cr);
