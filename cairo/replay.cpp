@@ -25,11 +25,6 @@ struct Replay {
 	cairo_pattern_t *clearIcons[iconCount];   // the same without their squares, for tints
 	std::vector<const Figure *> tints;   // the regions' fillings
 };
-
-// A box of the background, in map units.
-struct Box {
-	int x, y, width, height;
-};
 }  // namespace
 
 // Whether something from (left, top) to (right, bottom), drawn with a pen
@@ -230,19 +225,13 @@ static void addHexes(const Replay &replay, const Figure &figure)
 	}
 }
 
-namespace {
-struct Point {
-	double x, y;
-};
-}  // namespace
-
 // The part of a polygon on one side of the line x = bound (or y = bound):
 // where sign * (coordinate - bound) is not negative.
-static int clipPolygon(const Point *in, int count, Point *out, bool alongX, double bound, double sign)
+static int clipPolygon(const MapPoint *in, int count, MapPoint *out, bool alongX, double bound, double sign)
 {
 	int kept = 0;
 	for (int i = 0; i < count; i++) {
-		const Point &a = in[i], &b = in[(i + 1) % count];
+		const MapPoint &a = in[i], &b = in[(i + 1) % count];
 		double da = sign * ((alongX ? a.x : a.y) - bound), db = sign * ((alongX ? b.x : b.y) - bound);
 		if (da >= 0)
 			out[kept++] = a;
@@ -258,7 +247,7 @@ static int clipPolygon(const Point *in, int count, Point *out, bool alongX, doub
 // them, moved in by `inset` towards their centres) that lies in the box, a
 // polygon of `count` points; each hex once.
 template <typename Part>
-static void forEachHexInBox(const Scene &scene, const Figure &tint, const Box &box, double inset, Part part)
+static void forEachHexInBox(const Scene &scene, const Figure &tint, const GroundBox &box, double inset, Part part)
 {
 	// A hex's outline spans 30 units left and 90 right of its start, 100
 	// down; its sides lie 50 units or a little more from its centre.
@@ -274,7 +263,7 @@ static void forEachHexInBox(const Scene &scene, const Figure &tint, const Box &b
 		if (std::any_of(seen.begin(), seen.end(), [&](HexPoint p) { return p.x == start.x && p.y == start.y; }))
 			continue;
 		seen.push_back(start);
-		Point centre = { x + (hexRight - hexLeft) / 2, y + hexHeight / 2 }, polygon[2][hexSides + 4];
+		MapPoint centre = { x + (hexRight - hexLeft) / 2, y + hexHeight / 2 }, polygon[2][hexSides + 4];
 		for (int side = 0; side < hexSides; side++) {
 			polygon[0][side] = { centre.x + shrink * (x - centre.x), centre.y + shrink * (y - centre.y) };
 			x += hexOutlineMoves[side].x;
@@ -289,7 +278,16 @@ static void forEachHexInBox(const Scene &scene, const Figure &tint, const Box &b
 	}
 }
 
-static void addPolygon(cairo_t *cr, const Point *polygon, int count)
+std::vector<std::vector<MapPoint>> hexPartsInBox(const Scene &scene, const Figure &tint, const GroundBox &box,
+                                                  double inset)
+{
+	std::vector<std::vector<MapPoint>> parts;
+	forEachHexInBox(scene, tint, box, inset,
+	                [&](const MapPoint *polygon, int count) { parts.emplace_back(polygon, polygon + count); });
+	return parts;
+}
+
+static void addPolygon(cairo_t *cr, const MapPoint *polygon, int count)
 {
 	cairo_move_to(cr, polygon[0].x, polygon[0].y);
 	for (int i = 1; i < count; i++)
@@ -297,20 +295,17 @@ static void addPolygon(cairo_t *cr, const Point *polygon, int count)
 	cairo_close_path(cr);
 }
 
-// The ground under a box, of the tints: the background alone (bareGround),
-// one tint all over it (its index) or more (mixedGround).
-enum { bareGround = -1, mixedGround = -2 };
-static int groundUnder(const Replay &replay, const Box &box)
+int groundUnder(const Scene &scene, const std::vector<const Figure *> &tints, const GroundBox &box)
 {
 	const double slack = 1e-6;
 	double whole = double(box.width) * box.height;
 	int ground = bareGround;
-	for (size_t t = 0; t < replay.tints.size(); t++) {
+	for (size_t t = 0; t < tints.size(); t++) {
 		double covered = 0;
-		forEachHexInBox(replay.scene, *replay.tints[t], box, 0, [&](const Point *polygon, int count) {
+		forEachHexInBox(scene, *tints[t], box, 0, [&](const MapPoint *polygon, int count) {
 			double twice = 0;
 			for (int i = 0; i < count; i++) {
-				const Point &a = polygon[i], &b = polygon[(i + 1) % count];
+				const MapPoint &a = polygon[i], &b = polygon[(i + 1) % count];
 				twice += a.x * b.y - b.x * a.y;
 			}
 			covered += std::fabs(twice) / 2;
@@ -327,19 +322,17 @@ static int groundUnder(const Replay &replay, const Box &box)
 // Boxes of the background, as image text and icons fill them; where they
 // lie in a tinted region, its tint shows in them, as it does around them.
 // A box on the background alone, or in one tint all over, is filled in its
-// colour. In one across a region's edge, the background reaches a little
-// under the tints, so that their edges in the box blend as they do around
-// it, but not to the box's edges beside them, where it would show as a
-// light seam.
-static void fillGround(const Replay &replay, const std::vector<Box> &boxes)
+// colour; one across a region's edge in the background less the tints'
+// parts moved in, then those parts.
+static void fillGround(const Replay &replay, const std::vector<GroundBox> &boxes)
 {
 	cairo_t *cr = replay.cr;
 	// A pixel and a half, or a point and a half of a PDF, within the hexes.
 	double reach = 1.5, unused = 0;
 	cairo_device_to_user_distance(cr, &reach, &unused);
-	double inset = std::min(std::max(2.0, std::fabs(reach)), 10.0);
-	for (const Box &box : boxes) {
-		int ground = replay.tints.empty() ? bareGround : groundUnder(replay, box);
+	double inset = std::min(std::max(groundInset, std::fabs(reach)), 10.0);
+	for (const GroundBox &box : boxes) {
+		int ground = replay.tints.empty() ? bareGround : groundUnder(replay.scene, replay.tints, box);
 		if (ground >= 0)
 			setFigureColour(replay, *replay.tints[ground]);
 		else
@@ -351,13 +344,13 @@ static void fillGround(const Replay &replay, const std::vector<Box> &boxes)
 		}
 		for (const Figure *tint : replay.tints)
 			forEachHexInBox(replay.scene, *tint, box, inset,
-			                [&](const Point *polygon, int count) { addPolygon(cr, polygon, count); });
+			                [&](const MapPoint *polygon, int count) { addPolygon(cr, polygon, count); });
 		cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
 		cairo_fill(cr);
 		cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
 		for (const Figure *tint : replay.tints) {
 			forEachHexInBox(replay.scene, *tint, box, 0,
-			                [&](const Point *polygon, int count) { addPolygon(cr, polygon, count); });
+			                [&](const MapPoint *polygon, int count) { addPolygon(cr, polygon, count); });
 			if (!cairo_has_current_point(cr))
 				continue;
 			setFigureColour(replay, *tint);
@@ -412,12 +405,12 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
 	if (!reaches(replay, figure.x, figure.y, figure.x + bitmap.size, figure.y + bitmap.size, 0))
 		return;
-	Box square = { figure.x, figure.y, bitmap.size, bitmap.size };
+	GroundBox square = { figure.x, figure.y, bitmap.size, bitmap.size };
 	// cairo 1.16's SVG surface keeps such forms beyond its end: a PDF only,
 	// or a recording for one. Where a tint may show in its square, the
 	// square is filled first and the form has none.
 	bool formed = writesVectors(cr) && !replay.palette.checkered[figure.color];
-	bool tinted = !replay.tints.empty() && groundUnder(replay, square) != bareGround;
+	bool tinted = !replay.tints.empty() && groundUnder(replay.scene, replay.tints, square) != bareGround;
 	if (!formed || tinted)
 		fillGround(replay, { square });
 	if (!formed) {
@@ -525,7 +518,7 @@ static int drawTexts(const Replay &replay, int first)
 			break;
 		run.push_back(std::move(placed));
 	}
-	std::vector<Box> boxes;
+	std::vector<GroundBox> boxes;
 	for (const PlacedText &placed : run)
 		if (penRow(placed.figure->pen).imageText)
 			boxes.push_back({ placed.x, placed.top, placed.width, placed.height });

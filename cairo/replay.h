@@ -70,6 +70,30 @@ const double toCentre = 0.5;
 // filling), else its slot's. False when the slot is drawn in the checker.
 bool figureColour(const Scene &scene, const PrintPalette &palette, const Figure &figure, Rgb *colour);
 
+// A box of the background that image text or an icon's square fills, in
+// map units, and a point of a polygon.
+struct GroundBox {
+	int x, y, width, height;
+};
+struct MapPoint {
+	double x, y;
+};
+
+// The ground under a box, of the tinted regions `tints` (the scene's filled
+// hexes): the background alone (bareGround), one tint all over it (its
+// index) or more (mixedGround).
+enum { bareGround = -1, mixedGround = -2 };
+int groundUnder(const Scene &scene, const std::vector<const Figure *> &tints, const GroundBox &box);
+
+// The parts of a tint's hexes in a box, with their sides moved `inset` in
+// towards their centres. In a box across a region's edge the background
+// reaches at least groundInset under the tints, so that their edges there
+// blend as around the box, but not to the box's edges in them, where it
+// would show as a light seam.
+std::vector<std::vector<MapPoint>> hexPartsInBox(const Scene &scene, const Figure &tint, const GroundBox &box,
+                                                  double inset);
+const double groundInset = 2;
+
 // A text figure where it goes: its UTF-8 text, its box of character cells
 // (image text fills it with the background first) and its baseline's start
 // at (x, figure.y).

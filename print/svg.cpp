@@ -97,7 +97,7 @@ namespace {
 struct Svg {
 	const MapDrawing &drawing;
 	std::string out;
-	int grounds = 0;   // the clips of tinted grounds so far
+	std::vector<const Figure *> tints;   // the regions' fillings
 };
 }  // namespace
 
@@ -223,14 +223,11 @@ static void addDiscs(Svg &svg, const Figure &figure, bool filled)
 	addPath(svg, figure, data, filled);
 }
 
-// The outlines of a figure's hexes, of those that `near` keeps.
-template <typename Near> static std::string hexPath(const Svg &svg, const Figure &figure, Near near)
+static void addHexes(Svg &svg, const Figure &figure)
 {
 	std::string data;
 	for (int i = figure.first; i < figure.first + figure.count; i++) {
 		const HexPoint &start = svg.drawing.scene.hexes[i];
-		if (!near(start))
-			continue;
 		data += 'M';
 		addPoint(data, start.x + toCentre, start.y + toCentre);
 		for (const HexPoint &move : hexOutlineMoves) {
@@ -239,34 +236,48 @@ template <typename Near> static std::string hexPath(const Svg &svg, const Figure
 		}
 		data += "z ";
 	}
+	addPath(svg, figure, data, true);
+}
+
+// The parts of a tint's hexes in a box, as path data.
+static std::string partsPath(const Svg &svg, const Figure &tint, const GroundBox &box, double inset)
+{
+	std::string data;
+	for (const std::vector<MapPoint> &part : hexPartsInBox(svg.drawing.scene, tint, box, inset)) {
+		data += 'M';
+		for (const MapPoint &point : part)
+			addPoint(data, point.x, point.y);
+		data += "z ";
+	}
 	return data;
 }
 
-static void addHexes(Svg &svg, const Figure &figure)
-{
-	addPath(svg, figure, hexPath(svg, figure, [](const HexPoint &) { return true; }), true);
-}
-
 // A box of the background, as image text and icons fill it; where it lies
-// in a tinted region, the region's tint shows in it, clipped to the box.
-static void addGround(Svg &svg, int x, int y, int width, int height)
+// in a tinted region, the region's tint shows in it: one tint all over it
+// fills it, and across a region's edge the background less the tints'
+// parts moved in, then those parts.
+static void addGround(Svg &svg, const GroundBox &box)
 {
-	std::string box = "x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
-	                  std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"";
-	svg.out += "<rect " + box + " fill=\"" + hexColour(svg.drawing.palette.colours[background]) + "\"/>\n";
-	const Scene &scene = svg.drawing.scene;
-	auto near = [&](const HexPoint &start) {
-		return start.x - rowPitch <= x + width && start.x + rowPitch >= x && start.y - rowPitch <= y + height &&
-		       start.y + rowPitch >= y;
-	};
-	for (int i = 0; i < scene.figureCount; i++) {
-		const Figure &tint = scene.figures[i];
-		std::string data = tint.kind == filledHexes ? hexPath(svg, tint, near) : "";
-		if (data.empty())
-			continue;
-		std::string id = "ground" + std::to_string(svg.grounds++);
-		svg.out += "<clipPath id=\"" + id + "\"><rect " + box + "/></clipPath>\n<path clip-path=\"url(#" + id +
-		           ")\" d=\"" + data + "\" fill=\"" + paintOf(svg, tint) + "\"/>\n";
+	int ground = svg.tints.empty() ? bareGround : groundUnder(svg.drawing.scene, svg.tints, box);
+	if (ground != mixedGround) {
+		svg.out += "<rect x=\"" + std::to_string(box.x) + "\" y=\"" + std::to_string(box.y) + "\" width=\"" +
+		           std::to_string(box.width) + "\" height=\"" + std::to_string(box.height) + "\" fill=\"" +
+		           (ground >= 0 ? paintOf(svg, *svg.tints[ground]) : hexColour(svg.drawing.palette.colours[background])) +
+		           "\"/>\n";
+		return;
+	}
+	std::string data = "M";
+	addPoint(data, box.x, box.y);
+	data += "h" + std::to_string(box.width) + " v" + std::to_string(box.height) + " h" +
+	        std::to_string(-box.width) + " z ";
+	for (const Figure *tint : svg.tints)
+		data += partsPath(svg, *tint, box, groundInset);
+	svg.out += "<path d=\"" + data + "\" fill-rule=\"evenodd\" fill=\"" +
+	           hexColour(svg.drawing.palette.colours[background]) + "\"/>\n";
+	for (const Figure *tint : svg.tints) {
+		std::string parts = partsPath(svg, *tint, box, 0);
+		if (!parts.empty())
+			svg.out += "<path d=\"" + parts + "\" fill=\"" + paintOf(svg, *tint) + "\"/>\n";
 	}
 }
 
@@ -276,7 +287,7 @@ static void addIcon(Svg &svg, const Figure &figure)
 {
 	const IconBitmap &bitmap = iconBitmaps[figure.icon];
 	std::string data;
-	addGround(svg, figure.x, figure.y, bitmap.size, bitmap.size);
+	addGround(svg, { figure.x, figure.y, bitmap.size, bitmap.size });
 	forEachBitRun(bitmap, [&](int x, int y, int length) {
 		data += 'M';
 		addPoint(data, figure.x + x, figure.y + y);
@@ -292,7 +303,7 @@ static void addText(Svg &svg, const Figure &figure)
 	const MapFonts &fonts = svg.drawing.fonts;
 	PlacedText placed = placeText(svg.drawing.scene, fonts, figure);
 	if (penRow(figure.pen).imageText)
-		addGround(svg, placed.x, placed.top, placed.width, placed.height);
+		addGround(svg, { placed.x, placed.top, placed.width, placed.height });
 	std::string shown(4 * placed.text.size() + 1, '\0');
 	shown.resize(strlen(visibleText(placed.text.data(), placed.text.size(), &shown[0])));
 	svg.out += "<text x=\"" + std::to_string(placed.x) + "\" y=\"" + std::to_string(figure.y) +
@@ -341,8 +352,11 @@ static void addChecker(Svg &svg)
 
 static std::string svgOf(const MapDrawing &drawing)
 {
-	Svg svg = { drawing, {} };
+	Svg svg = { drawing, {}, {} };
 	const Scene &scene = drawing.scene;
+	for (int i = 0; i < scene.figureCount; i++)
+		if (scene.figures[i].kind == filledHexes)
+			svg.tints.push_back(&scene.figures[i]);
 	std::string width = std::to_string(scene.width), height = std::to_string(scene.height);
 	svg.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	          "<svg xmlns=\"http://www.w3.org/2000/svg\" "
