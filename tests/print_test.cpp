@@ -819,11 +819,11 @@ TEST(PrintOutputs, PngDecodesToThePixelsDrawn)
 
 TEST(PrintColours, NamesAndNumbersWithoutAServer)
 {
-	struct Spec {
+	struct ColourCase {
 		const char *text;
 		std::optional<Rgb> rgb;
 	};
-	const Spec specs[] = {
+	const ColourCase cases[] = {
 		{ "LightSlateGrey", Rgb{ 119, 136, 153 } },  { "light slate grey", Rgb{ 119, 136, 153 } },
 		{ "MIDNIGHTBLUE", Rgb{ 25, 25, 112 } },      { "#eedd82", Rgb{ 0xee, 0xdd, 0x82 } },
 		{ "#f0a", Rgb{ 0xf0, 0x00, 0xa0 } },         { "#123456789", Rgb{ 0x12, 0x45, 0x78 } },
@@ -838,8 +838,8 @@ TEST(PrintColours, NamesAndNumbersWithoutAServer)
 		{ "rgbi:-0.1/0/0", std::nullopt },           { "rgbi:nan/0/0", std::nullopt },
 		{ "rgbi: 1/0/0", std::nullopt },             { "rgbi:1/0/0x", std::nullopt },
 	};
-	for (const Spec &s : specs)
-		EXPECT_EQ(parseColour(s.text), s.rgb) << s.text;
+	for (const ColourCase &c : cases)
+		EXPECT_EQ(parseColour(c.text), c.rgb) << c.text;
 }
 
 // The forms X reads, hxm-print reads to the colour of hxm's dump: before,
