@@ -249,25 +249,24 @@ static int clipPolygon(const MapPoint *in, int count, MapPoint *out, bool alongX
 template <typename Part>
 static void forEachHexInBox(const Scene &scene, const Figure &tint, const GroundBox &box, double inset, Part part)
 {
-	// A hex's outline spans 30 units left and 90 right of its start, 100
-	// down; its sides lie 50 units or a little more from its centre.
-	enum { hexLeft = 30, hexRight = 90, hexHeight = 100, sideDistance = 50 };
-	double shrink = 1 - inset / sideDistance;
+	// A hex's vertices reach from its leftmost to its rightmost and a row
+	// down from its start; its sides lie half a row from its centre.
+	const HexPoint &leftmost = hexVertexOffsets[5], &rightmost = hexVertexOffsets[2];
+	double shrink = 1 - inset / (rowPitch / 2.0);
 	std::vector<HexPoint> seen;
 	for (int i = tint.first; i < tint.first + tint.count; i++) {
 		const HexPoint &start = scene.hexes[i];
 		double x = start.x + toCentre, y = start.y + toCentre;
-		if (x - hexLeft >= box.x + box.width || x + hexRight <= box.x || y >= box.y + box.height ||
-		    y + hexHeight <= box.y)
+		if (x + leftmost.x >= box.x + box.width || x + rightmost.x <= box.x || y >= box.y + box.height ||
+		    y + rowPitch <= box.y)
 			continue;
 		if (std::any_of(seen.begin(), seen.end(), [&](HexPoint p) { return p.x == start.x && p.y == start.y; }))
 			continue;
 		seen.push_back(start);
-		MapPoint centre = { x + (hexRight - hexLeft) / 2, y + hexHeight / 2 }, polygon[2][hexSides + 4];
+		MapPoint centre = { x + (leftmost.x + rightmost.x) / 2.0, y + rowPitch / 2.0 }, polygon[2][hexSides + 4];
 		for (int side = 0; side < hexSides; side++) {
-			polygon[0][side] = { centre.x + shrink * (x - centre.x), centre.y + shrink * (y - centre.y) };
-			x += hexOutlineMoves[side].x;
-			y += hexOutlineMoves[side].y;
+			MapPoint vertex = { x + hexVertexOffsets[side].x, y + hexVertexOffsets[side].y };
+			polygon[0][side] = { centre.x + shrink * (vertex.x - centre.x), centre.y + shrink * (vertex.y - centre.y) };
 		}
 		int count = clipPolygon(polygon[0], hexSides, polygon[1], true, box.x, 1);
 		count = clipPolygon(polygon[1], count, polygon[0], true, box.x + box.width, -1);
@@ -293,6 +292,15 @@ static void addPolygon(cairo_t *cr, const MapPoint *polygon, int count)
 	for (int i = 1; i < count; i++)
 		cairo_line_to(cr, polygon[i].x, polygon[i].y);
 	cairo_close_path(cr);
+}
+
+std::vector<const Figure *> tintsOf(const Scene &scene)
+{
+	std::vector<const Figure *> tints;
+	for (int i = 0; i < scene.figureCount; i++)
+		if (scene.figures[i].kind == filledHexes)
+			tints.push_back(&scene.figures[i]);
+	return tints;
 }
 
 int groundUnder(const Scene &scene, const std::vector<const Figure *> &tints, const GroundBox &box)
@@ -324,39 +332,42 @@ int groundUnder(const Scene &scene, const std::vector<const Figure *> &tints, co
 // A box on the background alone, or in one tint all over, is filled in its
 // colour; one across a region's edge in the background less the tints'
 // parts moved in, then those parts.
-static void fillGround(const Replay &replay, const std::vector<GroundBox> &boxes)
+static void fillBox(const Replay &replay, const GroundBox &box, int ground)
 {
 	cairo_t *cr = replay.cr;
+	if (ground >= 0)
+		setFigureColour(replay, *replay.tints[ground]);
+	else
+		setColour(cr, replay.palette.colours[background]);
+	cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+	if (ground != mixedGround) {
+		cairo_fill(cr);
+		return;
+	}
 	// A pixel and a half, or a point and a half of a PDF, within the hexes.
 	double reach = 1.5, unused = 0;
 	cairo_device_to_user_distance(cr, &reach, &unused);
 	double inset = std::min(std::max(groundInset, std::fabs(reach)), 10.0);
-	for (const GroundBox &box : boxes) {
-		int ground = replay.tints.empty() ? bareGround : groundUnder(replay.scene, replay.tints, box);
-		if (ground >= 0)
-			setFigureColour(replay, *replay.tints[ground]);
-		else
-			setColour(cr, replay.palette.colours[background]);
-		cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-		if (ground != mixedGround) {
-			cairo_fill(cr);
+	for (const Figure *tint : replay.tints)
+		forEachHexInBox(replay.scene, *tint, box, inset,
+		                [&](const MapPoint *polygon, int count) { addPolygon(cr, polygon, count); });
+	cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+	cairo_fill(cr);
+	cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+	for (const Figure *tint : replay.tints) {
+		forEachHexInBox(replay.scene, *tint, box, 0,
+		                [&](const MapPoint *polygon, int count) { addPolygon(cr, polygon, count); });
+		if (!cairo_has_current_point(cr))
 			continue;
-		}
-		for (const Figure *tint : replay.tints)
-			forEachHexInBox(replay.scene, *tint, box, inset,
-			                [&](const MapPoint *polygon, int count) { addPolygon(cr, polygon, count); });
-		cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+		setFigureColour(replay, *tint);
 		cairo_fill(cr);
-		cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-		for (const Figure *tint : replay.tints) {
-			forEachHexInBox(replay.scene, *tint, box, 0,
-			                [&](const MapPoint *polygon, int count) { addPolygon(cr, polygon, count); });
-			if (!cairo_has_current_point(cr))
-				continue;
-			setFigureColour(replay, *tint);
-			cairo_fill(cr);
-		}
 	}
+}
+
+static void fillGround(const Replay &replay, const std::vector<GroundBox> &boxes)
+{
+	for (const GroundBox &box : boxes)
+		fillBox(replay, box, groundUnder(replay.scene, replay.tints, box));
 }
 
 // Like an X pixmap copied in: the 0-bits paint the background (its square
@@ -410,9 +421,10 @@ static void drawIcon(Replay &replay, const Figure &figure)
 	// or a recording for one. Where a tint may show in its square, the
 	// square is filled first and the form has none.
 	bool formed = writesVectors(cr) && !replay.palette.checkered[figure.color];
-	bool tinted = !replay.tints.empty() && groundUnder(replay.scene, replay.tints, square) != bareGround;
+	int ground = groundUnder(replay.scene, replay.tints, square);
+	bool tinted = ground != bareGround;
 	if (!formed || tinted)
-		fillGround(replay, { square });
+		fillBox(replay, square, ground);
 	if (!formed) {
 		addBitRuns(cr, bitmap, figure.x, figure.y);
 		setSlot(replay, figure.color);
@@ -585,11 +597,7 @@ static void drawFigures(Replay &replay, int first, int end)
 static Replay startReplay(cairo_t *cr, const Scene &scene, const PrintPalette &palette, const MapFonts &fonts,
                           const MapArea &area)
 {
-	Replay replay = { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {}, {}, {} };
-	for (int i = 0; i < scene.figureCount; i++)
-		if (scene.figures[i].kind == filledHexes)
-			replay.tints.push_back(&scene.figures[i]);
-	return replay;
+	return { cr, scene, palette, fonts, checkerPattern(palette), area, 0, {}, {}, tintsOf(scene) };
 }
 
 static void endReplay(Replay &replay)

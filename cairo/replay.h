@@ -79,9 +79,12 @@ struct MapPoint {
 	double x, y;
 };
 
-// The ground under a box, of the tinted regions `tints` (the scene's filled
-// hexes): the background alone (bareGround), one tint all over it (its
-// index) or more (mixedGround).
+// The scene's tinted regions: its figures of filled hexes.
+std::vector<const Figure *> tintsOf(const Scene &scene);
+
+// The ground under a box, of the tinted regions `tints` (tintsOf): the
+// background alone (bareGround, also where there are none), one tint all
+// over it (its index) or more (mixedGround).
 enum { bareGround = -1, mixedGround = -2 };
 int groundUnder(const Scene &scene, const std::vector<const Figure *> &tints, const GroundBox &box);
 

@@ -258,7 +258,7 @@ static std::string partsPath(const Svg &svg, const Figure &tint, const GroundBox
 // parts moved in, then those parts.
 static void addGround(Svg &svg, const GroundBox &box)
 {
-	int ground = svg.tints.empty() ? bareGround : groundUnder(svg.drawing.scene, svg.tints, box);
+	int ground = groundUnder(svg.drawing.scene, svg.tints, box);
 	if (ground != mixedGround) {
 		svg.out += "<rect x=\"" + std::to_string(box.x) + "\" y=\"" + std::to_string(box.y) + "\" width=\"" +
 		           std::to_string(box.width) + "\" height=\"" + std::to_string(box.height) + "\" fill=\"" +
@@ -352,11 +352,8 @@ static void addChecker(Svg &svg)
 
 static std::string svgOf(const MapDrawing &drawing)
 {
-	Svg svg = { drawing, {}, {} };
+	Svg svg = { drawing, {}, tintsOf(drawing.scene) };
 	const Scene &scene = drawing.scene;
-	for (int i = 0; i < scene.figureCount; i++)
-		if (scene.figures[i].kind == filledHexes)
-			svg.tints.push_back(&scene.figures[i]);
 	std::string width = std::to_string(scene.width), height = std::to_string(scene.height);
 	svg.out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 	          "<svg xmlns=\"http://www.w3.org/2000/svg\" "
