@@ -141,8 +141,8 @@ namespace {
 struct Placement {
 	double width, height;   // the page
 	double x, y, scale;     // the map's corner and its points per unit
-	const PageFurniture *furniture;   // drawn around it; null for none
-	double mapWidth, mapHeight;       // in points
+	const PageFurniture *furniture = nullptr;   // drawn around it; null for none
+	double mapWidth = 0, mapHeight = 0;         // in points
 };
 }  // namespace
 
@@ -162,7 +162,7 @@ static double scaleIn(const PageBox &room, int width, int height)
 static Placement placeOn(int width, int height, const PageSize &page, double strip, const PageFurniture *furniture,
                          const MapFonts &fonts)
 {
-	Placement placed = { page.width, page.height, 0, 0, pointsPerUnit, nullptr, 0, 0 };
+	Placement placed = { page.width, page.height, 0, 0, pointsPerUnit };
 	if (!page.width) {
 		placed.width = width * pointsPerUnit;
 		placed.height = height * pointsPerUnit + strip;
@@ -474,9 +474,9 @@ static void endPage(AtlasOutput *output, const AtlasDrawing &atlas, int index, b
 static Placement tablePlacement(const PageSize &page, const Placement &before)
 {
 	if (!page.width)
-		return { before.width, before.height, 0, 0, 1, nullptr, 0, 0 };
+		return { before.width, before.height, 0, 0, 1 };
 	double shorter = std::min(page.width, page.height), longer = std::max(page.width, page.height);
-	return page.landscape ? Placement{ longer, shorter, 0, 0, 1, nullptr, 0, 0 } : Placement{ shorter, longer, 0, 0, 1, nullptr, 0, 0 };
+	return page.landscape ? Placement{ longer, shorter, 0, 0, 1 } : Placement{ shorter, longer, 0, 0, 1 };
 }
 
 static void writeTable(AtlasOutput *output, const AtlasDrawing &atlas, int index, const PageSize &page)
