@@ -346,16 +346,21 @@ static void drawScaleBar(cairo_t *cr, const LegendItem &item, double size, doubl
 	showAt(cr, label, x + length + size * symbolGap, baseline);
 }
 
-// The foot line: its text at the left, the page's number at the right.
+void drawFootLine(cairo_t *cr, const std::string &foot, int number, double left, double right, double baseline,
+                  double size, const PrintPalette &palette, const MapFonts &fonts)
+{
+	setColour(cr, palette.colours[foreground]);
+	setFont(cr, fonts, normalText, size);
+	showAt(cr, foot, left, baseline);
+	std::string digits = std::to_string(number);
+	showAt(cr, digits, right - textWidth(fonts, normalText, digits, size), baseline);
+}
+
 static void drawFoot(cairo_t *cr, const PageFurniture &furniture, const Plan &plan, const PrintPalette &palette,
                      const MapFonts &fonts)
 {
-	setColour(cr, palette.colours[foreground]);
-	setFont(cr, fonts, normalText, plan.sizes.foot);
-	showAt(cr, furniture.foot, furnitureMargin, plan.footBaseline);
-	std::string number = std::to_string(furniture.number);
-	double width = textWidth(fonts, normalText, number, plan.sizes.foot);
-	showAt(cr, number, plan.layout.width - furnitureMargin - width, plan.footBaseline);
+	drawFootLine(cr, furniture.foot, furniture.number, furnitureMargin, plan.layout.width - furnitureMargin,
+	             plan.footBaseline, plan.sizes.foot, palette, fonts);
 }
 
 FurnitureLayout drawFurniture(cairo_t *cr, const PageFurniture &furniture, const PageBox &map, double scale,

@@ -67,6 +67,11 @@ FurnitureLayout layOutFurniture(const PageFurniture &furniture, double width, do
 FurnitureLayout drawFurniture(cairo_t *cr, const PageFurniture &furniture, const PageBox &map, double scale,
                               double width, double height, const PrintPalette &palette, const MapFonts &fonts);
 
+// A foot line on `baseline`, in `size` points: `foot` (UTF-8) from `left`,
+// the page's number ending at `right`.
+void drawFootLine(cairo_t *cr, const std::string &foot, int number, double left, double right, double baseline,
+                  double size, const PrintPalette &palette, const MapFonts &fonts);
+
 // The directions at a canvas's edges, with the names of the subsectors
 // beyond them within the sector (`names` A to P, UTF-8), each centred on
 // the part of the edge it lies beyond.

@@ -264,18 +264,9 @@ static void setInk(cairo_t *cr, const PrintPalette &palette)
 static void drawFoot(cairo_t *cr, const AtlasDrawing &atlas, int index, int number, const Placement &placed)
 {
 	cairo_identity_matrix(cr);
-	cairo_set_font_face(cr, atlas.fonts.face(normalText));
-	cairo_set_font_size(cr, footSize);
-	setInk(cr, atlas.palette);
 	double baseline = placed.height - footStrip / 2 + footSize / 3;
 	double left = placed.x + pageMargin * (placed.x == 0), right = placed.width - left;
-	cairo_move_to(cr, left, baseline);
-	cairo_show_text(cr, atlas.pages[index].foot.c_str());
-	std::string digits = std::to_string(number);
-	cairo_text_extents_t extents;
-	cairo_text_extents(cr, digits.c_str(), &extents);
-	cairo_move_to(cr, right - extents.x_advance, baseline);
-	cairo_show_text(cr, digits.c_str());
+	drawFootLine(cr, atlas.pages[index].foot, number, left, right, baseline, footSize, atlas.palette, atlas.fonts);
 }
 
 // A table's sizes in points, its gap between columns in characters, and
